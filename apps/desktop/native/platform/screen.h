@@ -1,0 +1,42 @@
+// Positions and sizes here are physical pixels of the whole desktop.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace mirel {
+
+struct Point {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+
+  bool operator==(const Point&) const = default;
+};
+
+struct Rect {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+
+  bool operator==(const Rect&) const = default;
+};
+
+struct Monitor {
+  Rect bounds;
+  Rect work_area;  // without task bars and panels
+  double scale_factor = 1;
+};
+
+// Callable from any thread. No call waits for the thread that runs the windows.
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  virtual std::vector<Monitor> monitors() = 0;
+  virtual std::optional<Monitor> primary_monitor() = 0;
+  virtual std::optional<Point> cursor_position() = 0;
+  virtual bool is_left_button_down() = 0;
+};
+
+}  // namespace mirel

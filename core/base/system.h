@@ -1,0 +1,27 @@
+// The little that the core needs from the operating system.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace mirel {
+
+// The per-user folder in which programs keep their local data.
+std::optional<std::filesystem::path> local_app_data_folder();
+
+// The name that debuggers and process monitors show for the calling thread.
+void set_thread_name(std::string_view name);
+
+// Text in the system's own encoding; what is not valid Unicode becomes U+FFFD.
+std::string native_to_utf8(std::basic_string_view<std::filesystem::path::value_type> text);
+std::string system_error_text(std::error_code error);
+
+// Returns once a new file with this content is on the disk.
+std::error_code write_durably(const std::filesystem::path& path, std::string_view content);
+// Replaces `to` in one step.
+std::error_code rename_durably(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace mirel

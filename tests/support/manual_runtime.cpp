@@ -1,0 +1,80 @@
+#include "tests/support/manual_runtime.h"
+
+namespace mirel {
+namespace {
+
+Task<bool> with_result(Task<> task) {
+  co_await std::move(task);
+  co_return true;
+}
+
+}  // namespace
+
+void ManualRuntime::poll() {
+  do {
+    io().restart();
+  } while (io().poll() > 0);
+}
+
+void ManualRuntime::settle() {
+  do {
+    poll();
+  } while (join_blocking_jobs() || ring_next_alarm(now()));
+}
+
+void ManualRuntime::advance(Duration duration) {
+  const Instant end = now() + duration;
+  do {
+    settle();
+  } while (ring_next_alarm(end));
+  elapsed_ = elapsed_.load() + (end - now());
+}
+
+bool ManualRuntime::advance_until(const std::function<bool()>& done, Duration limit) {
+  const Instant end = now() + limit;
+  do {
+    settle();
+    if (done()) return true;
+  } while (ring_next_alarm(end));
+  return false;
+}
+
+void ManualRuntime::run(Task<> task) { run(with_result(std::move(task))); }
+
+void ManualRuntime::post_blocking(Job job) {
+  const std::lock_guard lock(mutex_);
+  blocking_jobs_.emplace_back([job = std::move(job)]() mutable { run_guarded(job); });
+}
+
+Alarm ManualRuntime::set_alarm(Instant deadline, Job job) {
+  auto alarm = std::make_shared<Job>(std::move(job));
+  alarms_.emplace(deadline, alarm);
+  return alarm;
+}
+
+void ManualRuntime::shut_down() {
+  while (join_blocking_jobs()) continue;
+  destroy_tasks();
+}
+
+bool ManualRuntime::join_blocking_jobs() {
+  std::unique_lock lock(mutex_);
+  auto jobs = std::exchange(blocking_jobs_, {});
+  lock.unlock();
+  for (auto& job : jobs) job.join();
+  return !jobs.empty();
+}
+
+bool ManualRuntime::ring_next_alarm(Instant latest) {
+  while (!alarms_.empty() && alarms_.begin()->first <= latest) {
+    const auto alarm = alarms_.extract(alarms_.begin());
+    if (const auto job = alarm.mapped().lock()) {
+      elapsed_ = elapsed_.load() + std::max(alarm.key() - now(), 0ns);
+      run_guarded(*job);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace mirel
