@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ std::optional<std::filesystem::path> local_app_data_folder();
 
 // The name that debuggers and process monitors show for the calling thread.
 void set_thread_name(std::string_view name);
+
+// Runs `body` on a thread with a stack of this size, and waits for it. An exception that leaves
+// `body` ends the process.
+std::error_code run_on_new_thread(std::size_t stack_bytes, std::function<void()> body);
 
 // Text in the system's own encoding; what is not valid Unicode becomes U+FFFD.
 std::string native_to_utf8(std::basic_string_view<std::filesystem::path::value_type> text);

@@ -43,6 +43,21 @@ void set_thread_name(std::string_view name) {
   pthread_setname_np(pthread_self(), std::string(name.substr(0, kLongestThreadName)).c_str());
 }
 
+std::error_code run_on_new_thread(std::size_t stack_bytes, std::function<void()> body) {
+  const auto start = [](void* function) noexcept -> void* {
+    (*static_cast<std::function<void()>*>(function))();
+    return nullptr;
+  };
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, stack_bytes);
+  pthread_t thread;
+  const int error = pthread_create(&thread, &attributes, start, &body);
+  pthread_attr_destroy(&attributes);
+  if (error == 0) pthread_join(thread, nullptr);
+  return {error, std::generic_category()};
+}
+
 std::string native_to_utf8(std::string_view text) { return to_valid_utf8(text); }
 
 std::string system_error_text(std::error_code error) { return to_valid_utf8(error.message()); }

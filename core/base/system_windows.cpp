@@ -50,6 +50,19 @@ void set_thread_name(std::string_view name) {
   if (describe) describe(GetCurrentThread(), std::wstring(name.begin(), name.end()).c_str());
 }
 
+std::error_code run_on_new_thread(std::size_t stack_bytes, std::function<void()> body) {
+  const auto start = [](void* function) noexcept -> DWORD {
+    (*static_cast<std::function<void()>*>(function))();
+    return 0;
+  };
+  const HANDLE thread =
+      CreateThread(nullptr, stack_bytes, start, &body, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (!thread) return last_error();
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  return {};
+}
+
 std::string native_to_utf8(std::wstring_view text) {
   const auto convert = [&](char* out, int size) {
     return WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out, size,

@@ -50,14 +50,14 @@ class Shell {
     std::shared_ptr<PageChannel> channel;
   };
 
-  Shell(AppContext context, std::string local_origin);
+  Shell(AppContext context, const std::string& local_origin);
 
   Result<> open_window(const WindowDefinition& definition, WindowSystem& window_system);
   Origin origin_of(std::string_view url) const;
   void route(const std::shared_ptr<PageCall>& call, std::string_view label, Origin origin);
 
   const AppContext context_;
-  const std::string local_origin_;
+  const std::string local_root_;
   InvokeHandler invoke_handler_ = [](Request) { return false; };
   CloseRequestHandler close_request_handler_ = [](std::string_view) {};
   std::vector<OpenWindow> windows_;
