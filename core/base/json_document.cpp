@@ -167,6 +167,14 @@ std::optional<JsonValue> JsonValue::find(std::string_view key) const {
   return std::nullopt;
 }
 
+std::optional<JsonValue> JsonValue::find_path(std::initializer_list<std::string_view> keys) const {
+  std::optional<JsonValue> value = *this;
+  for (const std::string_view key : keys) {
+    if (value) value = value->find(key);
+  }
+  return value;
+}
+
 std::string with_position(std::string_view message, std::string_view text, std::size_t offset) {
   const std::string_view read = text.substr(0, offset);
   const std::size_t line_start = read.rfind('\n') + 1;

@@ -67,6 +67,8 @@ class JsonValue {
   std::vector<JsonValue> children() const;
   // An object's member; the last one when the key is repeated.
   std::optional<JsonValue> find(std::string_view key) const;
+  // A member of a member, and so on.
+  std::optional<JsonValue> find_path(std::initializer_list<std::string_view> keys) const;
 
  private:
   friend class JsonDocument;

@@ -64,9 +64,15 @@ template <class Enum>
 struct EnumName {
   std::string_view text;
   Enum value;
+  bool is_written = true;
 };
 
-// Every name is read; a value that has several is written by its first.
+// A name that older files hold: still read, but never written.
+template <class Enum>
+constexpr EnumName<Enum> former_name(std::string_view text, Enum value) {
+  return {text, value, false};
+}
+
 template <class Enum, std::size_t kCount>
 constexpr auto names(const EnumName<Enum> (&list)[kCount]) {
   return std::to_array(list);
@@ -75,7 +81,7 @@ constexpr auto names(const EnumName<Enum> (&list)[kCount]) {
 template <class Enum>
 constexpr std::string_view name_of(Enum value) {
   for (const auto& name : json_form(Of<Enum>{})) {
-    if (name.value == value) return name.text;
+    if (name.value == value && name.is_written) return name.text;
   }
   return {};
 }

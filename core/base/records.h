@@ -224,9 +224,10 @@ Result<T> from_json_value(JsonValue value) {
   return records::Reader(std::nullopt).result_of<T>(value);
 }
 
-// Fails with `Io` or `Json`.
+// `T{}` when there is no such file. Fails with `Io` or `Json`.
 template <class T>
 CoreResult<T> load_json_file(const fs::path& path) {
+  if (!path_exists(path)) return T{};
   const auto text = read_text_file(path);
   if (!text) return std::unexpected(text.error());
   auto value = from_json<T>(*text);

@@ -23,6 +23,8 @@ std::string_view last_characters(std::string_view text, std::size_t count);
 // The longest start that both texts share, ending between two characters.
 std::string_view common_prefix(std::string_view a, std::string_view b);
 
+constexpr bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_white_space(char32_t character);
 // Letters, the vowel signs that belong to them, and numbers of any script.
 bool is_alphanumeric(char32_t character);

@@ -4,6 +4,8 @@
 
 #include <fmt/core.h>
 
+#include "core/base/text.h"
+
 namespace mirel {
 namespace {
 
@@ -19,12 +21,11 @@ std::string format_fraction(Duration fraction) {
   return fmt::format(".{:09}", fraction.count());
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // In `shape`, a 0 stands for any digit.
 bool has_shape(std::string_view text, std::string_view shape) {
-  return std::ranges::equal(
-      text, shape, [](char c, char wanted) { return wanted == '0' ? is_digit(c) : c == wanted; });
+  return std::ranges::equal(text, shape, [](char c, char wanted) {
+    return wanted == '0' ? is_ascii_digit(c) : c == wanted;
+  });
 }
 
 int number_at(std::string_view text, std::size_t start, std::size_t length = 2) {
@@ -56,7 +57,7 @@ Duration take_fraction(std::string_view& text) {
   Duration fraction{};
   if (!has_shape(text.substr(0, 2), ".0")) return fraction;
   text.remove_prefix(1);
-  for (Duration unit = 100ms; !text.empty() && is_digit(text.front()); unit /= 10) {
+  for (Duration unit = 100ms; !text.empty() && is_ascii_digit(text.front()); unit /= 10) {
     fraction += (text.front() - '0') * unit;
     text.remove_prefix(1);
   }
