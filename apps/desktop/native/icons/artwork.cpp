@@ -25,9 +25,9 @@ constexpr double kDiscRadius = 0.97;
 constexpr double kDiscRadiusInHalo = 0.76;
 
 // Shares of the disc's radius.
-constexpr double kBarPitch = 0.2;
-constexpr double kBarRadius = 0.06;
-constexpr std::array kBarHalfHeights{0.12, 0.28, 0.44, 0.6, 0.44, 0.28, 0.12};
+constexpr double kBarPitch = 0.23;
+constexpr double kBarWidth = 0.125;
+constexpr std::array kBarHalfHeights{0.13, 0.3, 0.46, 0.62, 0.46, 0.3, 0.13};
 
 constexpr double kGlowOpacity = 0.75;
 
@@ -65,13 +65,15 @@ class Mark {
   }
 
   double bars(double x, double y) const {
-    const double bar_radius = kBarRadius * radius_;
+    // Bars that do not fill whole pixels blur into each other at the sizes of a tray.
+    const double pitch = std::round(kBarPitch * radius_);
+    const double bar_radius = std::round(kBarWidth * radius_) / 2;
+    double centre = std::fmod(half_side_ + bar_radius, 1) - pitch * (kBarHalfHeights.size() / 2);
     double covered = 0;
-    double centre = -kBarPitch * radius_ * (kBarHalfHeights.size() - 1) / 2;
     for (const double half_height : kBarHalfHeights) {
       const double beyond_end = std::max(std::abs(y) - (half_height * radius_ - bar_radius), 0.0);
       covered = std::max(covered, coverage(std::hypot(x - centre, beyond_end) - bar_radius));
-      centre += kBarPitch * radius_;
+      centre += pitch;
     }
     return covered;
   }
