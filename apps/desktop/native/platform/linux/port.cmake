@@ -3,3 +3,5 @@ pkg_check_modules(DESKTOP REQUIRED IMPORTED_TARGET
 
 mirel_module(platform/linux USES platform icons LINKS PkgConfig::DESKTOP)
 add_library(port ALIAS platform_linux)
+mirel_embed_text(platform_linux platform/linux/page_port.js)
+mirel_embed_text(platform_linux platform/linux/page_relay.js)

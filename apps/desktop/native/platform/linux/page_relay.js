@@ -1,0 +1,23 @@
+// Carries texts between the page's port (page_port.js) and the program.
+//
+// WebKit does not say who sent a script message, so the page must not be able to send one. This
+// script runs only in the top frame, in a world of its own that the page cannot reach, and only
+// that world has the message handler. The address it reports is therefore the sender's true one. A
+// frame of another origin cannot use the relay either: it may not dispatch events on this window.
+{
+  const documentId = crypto.getRandomValues(new Uint32Array(2)).join('-');
+  const send = (text) =>
+    webkit.messageHandlers.relay.postMessage({ documentId, url: location.href, text });
+
+  addEventListener('mirel-to-program', ({ detail }) => {
+    if (typeof detail === 'string') send(detail);
+  });
+
+  // What was on its way when the window turned to another page is not for that page to read.
+  globalThis.deliver = (addressee, text) => {
+    if (addressee === documentId) dispatchEvent(new CustomEvent('mirel-to-page', { detail: text }));
+  };
+
+  // A message without a text announces the document.
+  send(undefined);
+}

@@ -1,0 +1,73 @@
+#include "platform/linux/webkit_context.h"
+
+namespace mirel {
+namespace {
+
+constexpr const char* kLocalScheme = "mirel";
+constexpr const char* kServeKey = "mirel-serve";
+
+WebKitWebContext* new_context(const std::filesystem::path& folder) {
+  const GRef<WebKitWebsiteDataManager> storage(
+      webkit_website_data_manager_new("base-data-directory", (folder / "data").c_str(),
+                                      "base-cache-directory", (folder / "cache").c_str(), nullptr));
+  return webkit_web_context_new_with_website_data_manager(storage.get());
+}
+
+GRef<WebKitSettings> new_settings() {
+  GRef<WebKitSettings> settings(webkit_settings_new());
+  // A document that came back from this cache would not announce itself again.
+  webkit_settings_set_enable_page_cache(settings.get(), false);
+  return settings;
+}
+
+std::optional<PageFile> requested_file(WebKitURISchemeRequest* request) {
+  const std::string_view url = webkit_uri_scheme_request_get_uri(request);
+  WebKitWebView* const view = webkit_uri_scheme_request_get_web_view(request);
+  if (!view || !url.starts_with(std::string(kLocalOrigin) + '/')) return std::nullopt;
+  const auto& serve =
+      *static_cast<WebKitContext::Serve*>(g_object_get_data(G_OBJECT(view), kServeKey));
+  return serve(webkit_uri_scheme_request_get_path(request));
+}
+
+void answer(WebKitURISchemeRequest* request, gpointer) {
+  const auto file = requested_file(request);
+  if (!file) {
+    g_autoptr(GError) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
+    return webkit_uri_scheme_request_finish_error(request, error);
+  }
+  g_autoptr(GBytes) bytes = g_bytes_new(file->bytes.data(), file->bytes.size());
+  const GRef<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
+  webkit_uri_scheme_request_finish(request, stream.get(), file->bytes.size(),
+                                   file->mime_type.c_str());
+}
+
+}  // namespace
+
+WebKitContext::WebKitContext(const std::filesystem::path& data_folder)
+    : context_(new_context(data_folder)) {
+  // Keeps the web fonts on disk without a browser's appetite for memory.
+  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+
+  webkit_web_context_register_uri_scheme(context_.get(), kLocalScheme, answer, nullptr, nullptr);
+  webkit_security_manager_register_uri_scheme_as_secure(
+      webkit_web_context_get_security_manager(context_.get()), kLocalScheme);
+
+  signals_.connect(context_.get(), "download-started", [this](WebKitDownload* download) {
+    std::erase_if(downloads_, [](const auto& earlier) { return earlier->is_over(); });
+    downloads_.push_back(std::make_unique<SaveAsDownload>(download));
+  });
+}
+
+GRef<WebKitWebView> WebKitContext::create_view(Serve serve) {
+  // A recording starts to play only after it was fetched, when the click no longer counts.
+  const GRef<WebKitWebsitePolicies> policies(
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
+  auto view = retain(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+                                                  context_.get(), "settings", new_settings().get(),
+                                                  "website-policies", policies.get(), nullptr)));
+  g_object_set_data_full(G_OBJECT(view.get()), kServeKey, new Serve(std::move(serve)),
+                         [](gpointer stored) { delete static_cast<Serve*>(stored); });
+  return view;
+}
+
+}  // namespace mirel

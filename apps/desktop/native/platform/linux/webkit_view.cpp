@@ -1,0 +1,97 @@
+#include "platform/linux/webkit_view.h"
+
+#include <optional>
+
+#include "platform/linux/webkit_manners.h"
+
+namespace mirel {
+namespace {
+
+constexpr const char* kRelayWorld = "mirel-relay";
+constexpr const char* kRelayScript =
+#include "page_relay.js.inc"
+    ;
+constexpr const char* kPortScript =
+#include "page_port.js.inc"
+    ;
+
+constexpr int kMostCrashesInARow = 3;
+
+std::optional<std::string> text_member(JSCValue* object, const char* name) {
+  const GRef<JSCValue> member(jsc_value_object_get_property(object, name));
+  if (!jsc_value_is_string(member.get())) return std::nullopt;
+  return GText(jsc_value_to_string(member.get())).get();
+}
+
+}  // namespace
+
+WebKitView::WebKitView(WebKitContext& context, WebViewSetup setup,
+                       std::function<void()> on_unusable)
+    : setup_(std::move(setup)),
+      on_unusable_(std::move(on_unusable)),
+      view_(context.create_view(setup_.serve)) {
+  install_scripts();
+  behave_as_application(view_.get(), signals_);
+  signals_.connect(view_.get(), "web-process-terminated",
+                   [this](WebKitWebProcessTerminationReason) { recover_from_crash(); });
+  webkit_web_view_load_uri(view_.get(), setup_.url.c_str());
+}
+
+void WebKitView::make_transparent() {
+  constexpr GdkRGBA kClear{};
+  webkit_web_view_set_background_color(view_.get(), &kClear);
+}
+
+void WebKitView::post_message(std::string message) {
+  queue_.post([this, document_id = *document_id_.lock(), message = std::move(message)] {
+    deliver(document_id, message);
+  });
+}
+
+void WebKitView::install_scripts() {
+  WebKitUserContentManager* const content = webkit_web_view_get_user_content_manager(view_.get());
+  const auto add = [&](WebKitUserScript* script) {
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+  };
+  constexpr auto kFrames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME;
+  constexpr auto kTime = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
+  add(webkit_user_script_new_for_world(kRelayScript, kFrames, kTime, kRelayWorld, {}, {}));
+  add(webkit_user_script_new((kPortScript + setup_.script).c_str(), kFrames, kTime, {}, {}));
+
+  signals_.connect(content, "script-message-received::relay", [this](WebKitJavascriptResult* sent) {
+    receive(webkit_javascript_result_get_js_value(sent));
+  });
+  webkit_user_content_manager_register_script_message_handler_in_world(content, "relay",
+                                                                       kRelayWorld);
+}
+
+void WebKitView::receive(JSCValue* envelope) {
+  const auto document_id = text_member(envelope, "documentId");
+  const auto url = text_member(envelope, "url");
+  const auto text = text_member(envelope, "text");
+  if (!document_id || !url) return;
+  if (!text) {
+    // In this order, whatever was posted for the earlier document still bears its id.
+    setup_.on_new_document();
+    document_id_.store(*document_id);
+  } else if (document_id == document_id_.copy()) {
+    crashes_in_a_row_ = 0;
+    setup_.on_message(*url, *text);
+  }
+}
+
+void WebKitView::deliver(const std::string& document_id, const std::string& message) {
+  // As arguments, so that no part of a message is ever read as script.
+  GVariant* const arguments = g_variant_new_parsed("{'addressee': <%s>, 'text': <%s>}",
+                                                   document_id.c_str(), message.c_str());
+  webkit_web_view_call_async_javascript_function(view_.get(), "deliver(addressee, text)", -1,
+                                                 arguments, kRelayWorld, {}, {}, {}, {});
+}
+
+void WebKitView::recover_from_crash() {
+  if (++crashes_in_a_row_ > kMostCrashesInARow) return on_unusable_();
+  webkit_web_view_load_uri(view_.get(), setup_.url.c_str());
+}
+
+}  // namespace mirel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+
+#include "core/base/guarded.h"
+#include "platform/linux/glib_support.h"
+#include "platform/linux/main_loop.h"
+#include "platform/linux/webkit_context.h"
+#include "platform/web_view.h"
+
+namespace mirel {
+
+// A web view, and the traffic between its page and the program.
+class WebKitView final : public WebView {
+ public:
+  // `on_unusable` is called when the page's process keeps dying.
+  WebKitView(WebKitContext& context, WebViewSetup setup, std::function<void()> on_unusable);
+
+  GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
+  void make_transparent();
+
+  void post_message(std::string message) override;
+
+ private:
+  void install_scripts();
+  void receive(JSCValue* envelope);
+  void deliver(const std::string& document_id, const std::string& message);
+  void recover_from_crash();
+
+  WebViewSetup setup_;
+  std::function<void()> on_unusable_;
+  GRef<WebKitWebView> view_;
+  Guarded<std::string> document_id_;
+  int crashes_in_a_row_ = 0;
+  Signals signals_;
+  MainLoopQueue queue_;
+};
+
+}  // namespace mirel
