@@ -3,7 +3,7 @@
 #include <fmt/core.h>
 
 #include "core/base/text.h"
-#include "core/net/url.h"
+#include "core/key_pool/api_key.h"
 
 namespace mirel {
 namespace {

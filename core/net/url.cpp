@@ -1,33 +1,12 @@
 #include "core/net/url.h"
 
-#include <algorithm>
-
-#include <fmt/core.h>
-
 namespace mirel {
 namespace {
 
 constexpr std::string_view kSchemeEnd = "://";
 constexpr std::string_view kTlsPort = "443";
 
-bool is_unreserved(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         std::string_view("-._~").contains(c);
-}
-
 }  // namespace
-
-std::string percent_encode(std::string_view text) {
-  std::string encoded;
-  for (const char c : text) {
-    if (is_unreserved(c)) {
-      encoded += c;
-    } else {
-      encoded += fmt::format("%{:02X}", static_cast<unsigned char>(c));
-    }
-  }
-  return encoded;
-}
 
 UrlParts split_url(std::string_view url) {
   if (url.contains(kSchemeEnd)) url.remove_prefix(url.find(kSchemeEnd) + kSchemeEnd.size());

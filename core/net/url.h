@@ -5,9 +5,6 @@
 
 namespace mirel {
 
-// Keeps ASCII letters, digits and "-._~"; every other byte becomes %XX.
-std::string percent_encode(std::string_view text);
-
 // The pieces of `scheme://host[:port]/path?query`, for a scheme that runs over TLS.
 struct UrlParts {
   std::string authority;  // host and port as the address has them
