@@ -47,7 +47,7 @@ struct Desktop {
   std::unique_ptr<SyntheticInput> synthetic_input;
   std::unique_ptr<Clipboard> clipboard;
   std::unique_ptr<Foreground> foreground;
-  std::unique_ptr<AudioInput> audio_input;
+  std::shared_ptr<AudioInput> audio_input;  // a call that hangs in a driver may outlive the rest
   std::unique_ptr<SoundPlayer> sound_player;
   std::unique_ptr<LaunchAtLogin> launch_at_login;
 };

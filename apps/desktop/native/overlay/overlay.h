@@ -1,0 +1,43 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "core/config/app_config.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+namespace mirel {
+
+// The window in which the pill is drawn. It is larger than the pill, so it lets the mouse through
+// except while the cursor is over the pill; a thread watches for that as long as it is shown, and
+// sleeps while it is hidden. Callable from any thread; no call waits for the windows' thread.
+class Overlay {
+ public:
+  // `window` must be hidden, and both must outlive the overlay.
+  Overlay(Window& window, Screen& screen);
+
+  void show_overlay(PillPosition position);
+  void hide_overlay();
+  // Moves it to the monitor that the cursor is on, without showing or hiding it.
+  void position_overlay(PillPosition position);
+  // Where the page has drawn the pill.
+  void store_overlay_hit_rect(const LogicalRect& pill);
+
+ private:
+  void overlay_hittest_loop(std::stop_token stop);
+  void set_interactive(bool interactive);
+
+  Window& window_;
+  Screen& screen_;
+  std::mutex mutex_;
+  std::condition_variable_any shown_changed_;
+  bool shown_ = false;
+  bool interactive_ = false;
+  std::optional<LogicalRect> pill_;
+  std::jthread hit_test_thread_;
+};
+
+}  // namespace mirel
