@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -36,7 +35,8 @@ class AudioProcessor {
   void flush();
 
  private:
-  void meter(std::span<const std::int16_t> samples);
+  void remember_for_meter(std::span<const std::int16_t> samples);
+  void send_levels_when_due();
   void send_full_chunks();
   void send(std::size_t sample_count);
 
@@ -47,7 +47,7 @@ class AudioProcessor {
   std::vector<float> mono_;
   std::vector<std::int16_t> unsent_;
   std::vector<std::int16_t> level_window_;
-  std::optional<Instant> metered_at_;
+  Instant levels_due_at_ = Instant::min();
 };
 
 }  // namespace mirel

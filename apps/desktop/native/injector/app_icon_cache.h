@@ -27,6 +27,8 @@ class AppIconCache {
 
  private:
   fs::path file_of(const std::string& key) const;
+  // Leaves an existing file alone.
+  bool add_file(const std::string& key, std::string_view png);
 
   Foreground& foreground_;
   const fs::path folder_;

@@ -34,11 +34,9 @@ class ClipboardKeeper {
   // Finishes a pending restore.
   ~ClipboardKeeper();
 
-  // Replaces the content for good.
-  Result<> write(std::string_view text);
-  // The same, and returns what undoes it, unless the user had neither text nor a picture there.
-  // While an earlier transcript still awaits its restore, the user's content is what that saved.
-  Result<std::optional<RestoreJob>> borrow(std::string_view transcript);
+  // With `save`, returns what undoes the write, unless the user had neither text nor a picture
+  // there. While an earlier transcript awaits its restore, the user's content is what that saved.
+  Result<std::optional<RestoreJob>> write(std::string_view text, bool save);
   void restore_after(Duration delay, RestoreJob job);
 
   // Cuts the delay down to the shortest that is safe, and waits for the restore.

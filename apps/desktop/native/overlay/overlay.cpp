@@ -1,0 +1,76 @@
+#include "overlay/overlay.h"
+
+#include <utility>
+
+#include "core/base/system.h"
+#include "core/base/time.h"
+#include "overlay/hit_test.h"
+#include "overlay/placement.h"
+
+namespace mirel {
+namespace {
+
+constexpr auto kPollInterval = 20ms;
+
+std::optional<HitTestSample> take_sample(Window& window, Screen& screen) {
+  const auto cursor = screen.cursor_position();
+  const auto bounds = window.bounds();
+  if (!cursor || !bounds) return std::nullopt;
+  return HitTestSample{*cursor, screen.is_left_button_down(), *bounds, window.scale_factor()};
+}
+
+}  // namespace
+
+Overlay::Overlay(Window& window, Screen& screen) : window_(window), screen_(screen) {
+  window_.set_click_through(true);
+  hit_test_thread_ = std::jthread([this](std::stop_token stop) { overlay_hittest_loop(stop); });
+}
+
+// A hidden window is click-through already, and for a shown one the hit test alone decides. Forcing
+// it here would drop a click that the user is just making on the pill.
+void Overlay::show_overlay(PillPosition position) {
+  position_overlay(position);
+  const std::lock_guard lock(mutex_);
+  window_.show_without_focus();
+  shown_ = true;
+  shown_changed_.notify_all();
+}
+
+void Overlay::hide_overlay() {
+  const std::lock_guard lock(mutex_);
+  set_interactive(false);
+  window_.hide();
+  shown_ = false;
+}
+
+void Overlay::position_overlay(PillPosition position) {
+  if (const auto origin = overlay_origin(position, window_, screen_)) window_.move_to(*origin);
+}
+
+void Overlay::store_overlay_hit_rect(const LogicalRect& pill) {
+  const bool is_laid_out = pill.width > 1 && pill.height > 1;
+  const std::lock_guard lock(mutex_);
+  pill_ = is_laid_out ? std::optional(pill) : std::nullopt;
+  if (pill_) window_.set_drawn_area(pill);
+}
+
+// A click-through window gets no mouse events, so the cursor has to be polled.
+void Overlay::overlay_hittest_loop(std::stop_token stop) {
+  set_thread_name("mirel-overlay-hittest");
+  std::unique_lock lock(mutex_);
+  while (shown_changed_.wait(lock, stop, [this] { return shown_; }) && !stop.stop_requested()) {
+    lock.unlock();
+    const auto sample = take_sample(window_, screen_);
+    lock.lock();
+    if (sample && shown_) set_interactive(should_be_interactive(*sample, pill_, interactive_));
+    shown_changed_.wait_for(lock, stop, kPollInterval, [this] { return !shown_; });
+  }
+}
+
+void Overlay::set_interactive(bool interactive) {
+  if (std::exchange(interactive_, interactive) != interactive) {
+    window_.set_click_through(!interactive);
+  }
+}
+
+}  // namespace mirel
