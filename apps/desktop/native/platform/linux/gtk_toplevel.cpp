@@ -25,9 +25,12 @@ GtkWidget* new_window(const WindowDefinition& definition) {
   if (!definition.decorations) gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DND);
   if (definition.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
 
+  // A modal dialog blocks its whole group, which by default includes the tray icon.
+  gtk_window_group_add_window(GRef<GtkWindowGroup>(gtk_window_group_new()).get(), window);
+
   gtk_window_set_resizable(window, definition.resizable);
   gtk_window_set_default_size(window, definition.size.width, definition.size.height);
-  if (const auto& least = definition.min_size) {
+  if (const auto least = definition.resizable ? definition.min_size : definition.size) {
     gtk_widget_set_size_request(widget, least->width, least->height);
   }
   return widget;

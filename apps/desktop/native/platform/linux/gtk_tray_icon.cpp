@@ -4,8 +4,20 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 namespace mirel {
+namespace {
+
+// GDK trips over its own bookkeeping whenever a tray shows a status icon. Nothing comes of it, so
+// the user need not read "CRITICAL" at every start.
+void log_unless_harmless(const char* domain, GLogLevelFlags level, const char* message, gpointer) {
+  if (!g_str_has_prefix(message, "gdk_window_thaw_toplevel_updates")) {
+    g_log_default_handler(domain, level, message, nullptr);
+  }
+}
+
+}  // namespace
 
 StatusIcon::StatusIcon(TraySetup setup) : setup_(std::move(setup)), icon_(gtk_status_icon_new()) {
+  g_log_set_handler("Gdk", G_LOG_LEVEL_CRITICAL, log_unless_harmless, nullptr);
   gtk_status_icon_set_name(icon_.get(), setup_.id.c_str());
   gtk_status_icon_set_tooltip_text(icon_.get(), setup_.tooltip.c_str());
   show_appearance();
