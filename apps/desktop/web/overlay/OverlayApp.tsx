@@ -1,0 +1,53 @@
+import { useLayoutEffect, useState } from 'preact/hooks';
+import { BackendBridge, isShell } from '../shared/bridge';
+import { idleHudState, SILENCE, UiDefaultConfig } from '../shared/defaults';
+import type { HudStyle } from '../shared/designs';
+import { useCoreConnection } from '../shared/hooks';
+import type { AppTheme, PillSize } from '../shared/types';
+import { Pill } from './Pill';
+import { PreviewToolbar } from './PreviewToolbar';
+
+function applyOverlayTheme(theme: AppTheme): void {
+  const { dataset } = document.documentElement;
+  if (theme === 'system') delete dataset.theme;
+  else dataset.theme = theme;
+}
+
+/** The overlay window's page: the pill, and in a plain browser a toolbar for trying it out. */
+export function OverlayApp() {
+  const [config, setConfig] = useState(UiDefaultConfig);
+  const [hud, setHud] = useState(idleHudState());
+  const [levels, setLevels] = useState(SILENCE);
+  const [designOverride, setDesignOverride] = useState<HudStyle>();
+  const [sizeOverride, setSizeOverride] = useState<PillSize>();
+
+  useCoreConnection(async () => {
+    const snapshot = await BackendBridge.getSnapshot();
+    setConfig(snapshot.config);
+    setHud(snapshot.hud);
+  }, [
+    () => BackendBridge.onHud(setHud),
+    () => BackendBridge.onLevels(setLevels),
+    () => BackendBridge.onConfig((next) => next && setConfig(next)),
+  ]);
+
+  useLayoutEffect(() => applyOverlayTheme(config.theme), [config.theme]);
+
+  const isPreview = !isShell();
+  const design = designOverride ?? config.hudStyle;
+  const size = sizeOverride ?? config.pillSize;
+  return (
+    <div class="overlay-stage" data-preview={String(isPreview)}>
+      <Pill status={hud.status} message={hud.message} design={design} size={size} levels={levels} />
+      {isPreview && (
+        <PreviewToolbar
+          status={hud.status}
+          design={design}
+          size={size}
+          onDesign={setDesignOverride}
+          onSize={setSizeOverride}
+        />
+      )}
+    </div>
+  );
+}

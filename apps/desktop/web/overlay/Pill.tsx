@@ -1,0 +1,99 @@
+import { Check, CircleAlert } from 'lucide-preact';
+import { useRef } from 'preact/hooks';
+import { BackendBridge } from '../shared/bridge';
+import type { HudStyle } from '../shared/designs';
+import { ignoreFailure } from '../shared/errors';
+import type { HudStatus, PillSize, UiAudioLevels } from '../shared/types';
+import { useHitRectReport } from './hit-rect';
+import { WaveformCanvas } from './waveform/WaveformCanvas';
+
+const CANVAS_SIZES: Record<PillSize, { width: number; height: number }> = {
+  micro: { width: 60, height: 18 },
+  compact: { width: 78, height: 22 },
+  standard: { width: 96, height: 26 },
+};
+
+interface PillProps {
+  status: HudStatus;
+  message: string | null;
+  design: HudStyle;
+  size: PillSize;
+  levels: UiAudioLevels;
+}
+
+function PillContent({ status, message, design, size, levels }: PillProps) {
+  switch (status) {
+    case 'idle':
+      return (
+        <span class="idle-shimmer" aria-hidden="true">
+          <span class="idle-glint" />
+        </span>
+      );
+    case 'connecting':
+    case 'processing':
+      return (
+        <div key="dots" class="hud-dots" aria-hidden="true">
+          <span class="hud-dot" />
+          <span class="hud-dot" />
+          <span class="hud-dot" />
+        </div>
+      );
+    case 'listening':
+    case 'recovering':
+      return (
+        <div key="wave" class="hud-wave-wrap">
+          <WaveformCanvas
+            {...(CANVAS_SIZES[size] ?? CANVAS_SIZES.compact)}
+            bars={levels.bars}
+            rms={levels.rms}
+            styleVariant={design}
+            recovering={status === 'recovering'}
+            active
+            monochrome
+          />
+        </div>
+      );
+    case 'inserted':
+      return (
+        <span class="hud-check-only" aria-label="Inserted">
+          <svg class="hud-check-svg" width="15" height="15" viewBox="0 0 16 16" aria-hidden="true">
+            <path d="M3.2 8.4L6.5 11.7L12.8 4.8" />
+          </svg>
+        </span>
+      );
+    case 'copied_fallback':
+      return (
+        <span class="hud-short-badge copied">
+          <Check size={12} strokeWidth={2.6} />
+          <span>{message || 'Copied'}</span>
+        </span>
+      );
+    case 'error':
+      return (
+        <span class="hud-short-badge error">
+          <CircleAlert size={12} strokeWidth={2.4} />
+          <span>{message || 'Error'}</span>
+        </span>
+      );
+  }
+}
+
+export function Pill(props: PillProps) {
+  const { status, message, design, size } = props;
+  const pill = useRef<HTMLButtonElement>(null);
+  useHitRectReport(pill, [status, design, size, message]);
+
+  const live = status === 'listening' || status === 'recovering';
+  return (
+    <button
+      ref={pill}
+      type="button"
+      class={`hud-pill state-${status} style-${design} size-${size}`}
+      aria-label={live ? 'Stop dictation' : 'Click to toggle hands-free dictation'}
+      title={live ? 'Click to stop' : 'Click for hands-free dictation'}
+      onClick={() => ignoreFailure(BackendBridge.toggleDictation())}
+    >
+      <PillContent {...props} />
+    </button>
+  );
+}

@@ -1,0 +1,88 @@
+import { useState } from 'preact/hooks';
+import { BackendBridge } from '../shared/bridge';
+import { idleHudState, UiDefaultConfig } from '../shared/defaults';
+import { ignoreFailure } from '../shared/errors';
+import { useCoreConnection } from '../shared/hooks';
+import { averageLatencyMs } from '../shared/key-slots';
+import type { AppConfig, UiSnapshot, VaultEntry } from '../shared/types';
+import { reportingFailure, type OnToast } from './Notice';
+import { SettingsSync } from './settings-sync';
+
+type CoreState = Omit<UiSnapshot, 'trayActive' | 'modelId'>;
+
+/** What a part of the studio needs to show settings and change them. */
+export interface ConfigProps {
+  config: AppConfig;
+  /** Shows the whole next record at once and saves it. A failure becomes a notice. */
+  onUpdateConfig: (next: AppConfig) => Promise<void>;
+}
+
+/**
+ * Takes a change, not a finished list: by the time a command answers, recordings may have come
+ * and gone, and the view that asked may have been left.
+ */
+export type OnVaultChange = (change: (vault: VaultEntry[]) => VaultEntry[]) => void;
+
+const BEFORE_SNAPSHOT: CoreState = {
+  config: UiDefaultConfig,
+  keyPool: { strategy: 'priority', slots: [] },
+  vault: [],
+  hud: idleHudState(),
+  microphones: [],
+  avgRttMs: null,
+};
+
+/** The studio's copy of the core's state: loaded once, then kept current by events. */
+export function useCoreState(onToast: OnToast) {
+  const [state, setState] = useState(BEFORE_SNAPSHOT);
+  const replace = (members: Partial<CoreState>) => setState((held) => ({ ...held, ...members }));
+
+  const [settings] = useState(
+    () =>
+      new SettingsSync({
+        save: BackendBridge.saveConfig,
+        show: (config) => replace({ config }),
+        onSaveFailed: (reason) => onToast(`Could not save config: ${reason}`, 'error'),
+      }),
+  );
+
+  async function refresh(): Promise<void> {
+    const fetching = BackendBridge.getSnapshot();
+    void settings.receiveFetched(fetching.then(({ config }) => config));
+    const { keyPool, vault, hud, microphones, avgRttMs, hydrogenStatus } = await fetching;
+    replace({ keyPool, vault, hud, microphones, avgRttMs });
+    if (hydrogenStatus) replace({ hydrogenStatus });
+    else ignoreFailure(refreshLearnerStatus());
+  }
+
+  async function refreshLearnerStatus(): Promise<void> {
+    replace({ hydrogenStatus: await BackendBridge.getHydrogenStatus() });
+  }
+
+  async function refreshVault(): Promise<void> {
+    replace({ vault: await BackendBridge.listVaultEntries() });
+  }
+
+  const load = () => reportingFailure(onToast, 'Failed to load Studio state', refresh);
+
+  useCoreConnection(load, [
+    () => BackendBridge.onHud((hud) => replace({ hud })),
+    () =>
+      BackendBridge.onVault((vault) => {
+        if (vault) replace({ vault });
+        else ignoreFailure(refreshVault());
+      }),
+    () =>
+      BackendBridge.onKeys((keyPool) => {
+        if (keyPool) replace({ keyPool, avgRttMs: averageLatencyMs(keyPool.slots) });
+        else ignoreFailure(refresh());
+      }),
+    () => BackendBridge.onConfig((config) => config && settings.receiveEvent(config)),
+    () => BackendBridge.onHydrogen((hydrogenStatus) => replace({ hydrogenStatus })),
+  ]);
+
+  const onUpdateConfig = (next: AppConfig) => settings.edit(next);
+  const onVaultChange: OnVaultChange = (change) =>
+    setState((held) => ({ ...held, vault: change(held.vault) }));
+  return { state, replace, refresh, onUpdateConfig, onVaultChange };
+}

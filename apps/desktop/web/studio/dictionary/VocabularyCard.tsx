@@ -1,0 +1,110 @@
+import { Search } from 'lucide-preact';
+import type { ComponentChildren } from 'preact';
+import { useState } from 'preact/hooks';
+import { Card, MonoBadge } from '../controls/layout';
+import { TextField } from '../controls/TextField';
+import { AddButton, CollapseToggle } from './parts';
+import { TermCloud } from './TermCloud';
+import { filterTerms, fitTerms, quickAddOffers, splitTerms } from './vocabulary';
+
+/** Up to this many terms need neither a filter nor folding away. */
+const SHORT_LIST = 6;
+
+interface AddFormProps {
+  full: boolean;
+  /** Answers with the terms that there was no room for. */
+  onAdd: (terms: string[]) => string[];
+}
+
+/** Its text is its own, so that typing does not redraw a thousand terms. */
+function AddTermsForm({ full, onAdd }: AddFormProps) {
+  const [text, setText] = useState('');
+
+  function add() {
+    const terms = splitTerms(text);
+    if (terms.length > 0) setText(onAdd(terms).join(', '));
+  }
+
+  return (
+    <>
+      <TextField
+        label="Add custom vocabulary terms"
+        placeholder="Add English or Bangla terms…"
+        value={text}
+        onEdit={setText}
+        onEnter={add}
+      />
+      <AddButton disabled={full || !text.trim()} onClick={add} />
+    </>
+  );
+}
+
+function QuickAddRow({ offers, full, onAdd }: AddFormProps & { offers: string[] }) {
+  if (offers.length === 0) return null;
+  return (
+    <div class="vocab-quick-row">
+      {offers.map((term) => (
+        <button type="button" class="btn btn-xs" disabled={full} onClick={() => onAdd([term])}>
+          + {term}
+        </button>
+      ))}
+    </div>
+  );
+}
+
+interface VocabularyCardProps {
+  vocabulary: string[];
+  maxSize: number;
+  onChange: (vocabulary: string[]) => void;
+  /** Goes at the foot of the card. */
+  children: ComponentChildren;
+}
+
+export function VocabularyCard({ vocabulary, maxSize, onChange, children }: VocabularyCardProps) {
+  const [filterText, setFilterText] = useState('');
+  const [expanded, setExpanded] = useState(false);
+  const shown = filterTerms(vocabulary, filterText);
+  const full = vocabulary.length >= maxSize;
+  const collapsible = !filterText.trim() && shown.length > SHORT_LIST;
+  // A filter that is still in force stays in sight, or it could not be cleared.
+  const filterable = vocabulary.length > SHORT_LIST || filterText !== '';
+
+  function add(terms: string[]): string[] {
+    const { fitting, leftOver } = fitTerms(vocabulary, terms, maxSize);
+    if (fitting.length > 0) onChange([...fitting, ...vocabulary]);
+    return leftOver;
+  }
+
+  const count = <MonoBadge>{`${vocabulary.length} / ${maxSize}`}</MonoBadge>;
+  return (
+    <Card title="Custom Vocabulary" aside={count}>
+      <div class="vocab-toolbar">
+        <AddTermsForm full={full} onAdd={add} />
+        {filterable && (
+          <div class="vocab-filter-wrap">
+            <Search size={13} />
+            <TextField
+              type="search"
+              label="Filter vocabulary terms"
+              placeholder="Filter…"
+              variant="vocab-filter-input"
+              value={filterText}
+              onEdit={setFilterText}
+            />
+          </div>
+        )}
+      </div>
+      <QuickAddRow offers={quickAddOffers(vocabulary)} full={full} onAdd={add} />
+      <TermCloud
+        terms={shown}
+        collapsed={collapsible && !expanded}
+        onExpand={() => setExpanded(true)}
+        onRemove={(removed) => onChange(vocabulary.filter((term) => term !== removed))}
+      />
+      {collapsible && (
+        <CollapseToggle count={shown.length} expanded={expanded} onChange={setExpanded} />
+      )}
+      {children}
+    </Card>
+  );
+}
