@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/base/text.h"
+
 namespace mirel {
 namespace {
 
@@ -47,7 +49,7 @@ class JsonDocument::Builder {
   // The parser's listener.
   bool null() { return add(JsonKind::Null); }
   bool boolean(bool value) { return add(JsonKind::Boolean, value); }
-  bool number_unsigned(std::uint64_t value) { return add(JsonKind::Unsigned, value); }
+  bool number_unsigned(std::uint64_t value) { return add_number(JsonKind::Unsigned, value); }
   bool number_integer(std::int64_t value) {
     return add_real(JsonKind::OtherInteger, static_cast<double>(value));
   }
@@ -79,8 +81,15 @@ class JsonDocument::Builder {
     return true;
   }
 
+  // The parser finds the end of a number by reading past it, possibly onto the next line.
+  bool add_number(JsonKind kind, std::uint64_t whole = 0) {
+    add(kind, whole);
+    if (!is_ascii_digit(text_[bytes_read_ - 1])) --document_.tokens_.back().offset;
+    return true;
+  }
+
   bool add_real(JsonKind kind, double real) {
-    add(kind);
+    add_number(kind);
     document_.tokens_.back().real = real;
     return true;
   }

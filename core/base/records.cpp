@@ -1,6 +1,7 @@
 #include "core/base/records.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include <fmt/format.h>
 
@@ -44,8 +45,9 @@ bool Reader::read_by_key(JsonValue object, std::span<const Field> fields) {
     if (field == fields.end()) continue;
     auto was_seen = seen[field - fields.begin()];
     // A value parsed earlier has settled its repeated keys: the last one counts.
-    if (was_seen && source_)
+    if (was_seen && source_) {
       return fail(members[i], fmt::format("duplicate field `{}`", field->key));
+    }
     was_seen = true;
     if (!field->read(*this, members[i + 1], field->target)) return false;
   }
@@ -112,6 +114,22 @@ std::optional<std::uint64_t> Reader::read_unsigned(JsonValue value, int bits) {
   } else {
     wrong_kind(value, fmt::format("u{}", bits));
   }
+  return std::nullopt;
+}
+
+std::optional<std::uint64_t> Reader::read_numeric_key(JsonValue key) {
+  const std::string_view text = *key.string();
+  std::uint64_t number = 0;
+  const auto [end, error] = std::from_chars(text.begin(), text.end(), number);
+  if (error == std::errc() && end == text.end()) return number;
+  fail(key, "invalid value: string, expected a decimal number as key");
+  return std::nullopt;
+}
+
+// Kept finite, because infinity would be written back as null, which cannot be read again.
+std::optional<double> Reader::read_real(JsonValue value, double largest) {
+  if (const auto number = value.number()) return std::clamp(*number, -largest, largest);
+  wrong_kind(value, "a number");
   return std::nullopt;
 }
 

@@ -1,5 +1,5 @@
 // Reads and writes any type that has a `json_form` (json_form.h), and the usual types inside it:
-// text, booleans, numbers, `UtcTime`, optionals, lists and (for writing) maps.
+// text, booleans, numbers, `UtcTime`, optionals, lists and maps.
 //
 // A record is read from an object, whose unknown keys are skipped, or from an array of its members
 // in order. An enum is read from its name, or from an object that maps the name to null.
@@ -73,7 +73,7 @@ void write(JsonWriter& out, const T& value) {
   } else if constexpr (kIsA<T, std::map>) {
     out.begin_object();
     for (const auto& [key, element] : value) {
-      out.key(key);
+      out.key(fmt::format("{}", key));
       records::write(out, element);
     }
     out.end_object();
@@ -123,7 +123,7 @@ class Reader {
     } else if constexpr (std::same_as<T, std::string>) {
       return assign(out, value.string()) || wrong_kind(value, "a string");
     } else if constexpr (std::floating_point<T>) {
-      return assign(out, value.number()) || wrong_kind(value, "a number");
+      return assign(out, read_real(value, std::numeric_limits<T>::max()));
     } else if constexpr (std::unsigned_integral<T>) {
       return assign(out, read_unsigned(value, std::numeric_limits<T>::digits));
     } else if constexpr (std::same_as<T, UtcTime>) {
@@ -135,6 +135,8 @@ class Reader {
       return value.kind() == JsonKind::Null || read(value, out.emplace());
     } else if constexpr (kIsA<T, std::vector>) {
       return read_list(value, out);
+    } else if constexpr (kIsA<T, std::map>) {
+      return read_map(value, out);
     } else {
       return read_record(value, out);
     }
@@ -168,6 +170,19 @@ class Reader {
     return true;
   }
 
+  // Only maps from numbers are ever read.
+  template <class T>
+  bool read_map(JsonValue value, std::map<std::uint64_t, T>& out) {
+    if (value.kind() != JsonKind::Object) return wrong_kind(value, "a map");
+    const auto members = value.children();
+    out.clear();
+    for (std::size_t i = 0; i < members.size(); i += 2) {
+      const auto key = read_numeric_key(members[i]);
+      if (!key || !read(members[i + 1], out[*key] = T{})) return false;
+    }
+    return true;
+  }
+
   template <class T>
   bool read_record(JsonValue value, T& out) {
     static constexpr auto kForm = json_form(Of<T>{});
@@ -191,6 +206,8 @@ class Reader {
   std::optional<std::size_t> read_name(JsonValue value, std::span<const std::string_view> known);
   std::optional<JsonValue> name_in(JsonValue value);
   std::optional<std::uint64_t> read_unsigned(JsonValue value, int bits);
+  std::optional<std::uint64_t> read_numeric_key(JsonValue key);
+  std::optional<double> read_real(JsonValue value, double largest);
   std::optional<UtcTime> read_time(JsonValue value);
 
   // Both note the fault and return false.

@@ -23,4 +23,8 @@ fs::path TempDir::write(std::string_view name, std::string_view content) const {
 
 std::string TempDir::read(std::string_view name) const { return read_file(*this / name).value(); }
 
+void TempDir::block_saving(std::string_view name) const {
+  fs::create_directories(*this / fmt::format("{}.tmp/in the way", name));
+}
+
 }  // namespace mirel

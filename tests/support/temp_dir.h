@@ -22,6 +22,9 @@ class TempDir {
   fs::path write(std::string_view name, std::string_view content) const;
   std::string read(std::string_view name) const;
 
+  // From now on `replace_file` fails for this file, as it would on a full disk.
+  void block_saving(std::string_view name) const;
+
  private:
   fs::path path_;
 };

@@ -1,0 +1,152 @@
+#include "core/audio_vault/audio_vault.h"
+
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "tests/support/temp_dir.h"
+
+namespace mirel {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr UtcTime kNow = std::chrono::sys_days{2026y / 3 / 14};
+
+VaultEntry entry(const std::string& id, Duration age = 0s) {
+  return {.id = id, .created_at = kNow - age, .wav_filename = id + ".wav"};
+}
+
+class Vault : public testing::Test {
+ protected:
+  void record(const std::string& id, Duration age = 0s) {
+    ASSERT_TRUE(replace_file(vault->new_recording_path(id).path, "audio"));
+    ASSERT_TRUE(vault->upsert_vault_entry(entry(id, age)));
+  }
+
+  bool has_audio(std::string_view id) { return path_exists(vault->new_recording_path(id).path); }
+
+  // Also checks that what the vault remembers is what a restart would find.
+  std::vector<std::string> ids() {
+    const VaultEntries entries = vault->load_vault_index().value();
+    EXPECT_EQ(*entries, *AudioVault(dir.path()).load_vault_index().value());
+    std::vector<std::string> listed;
+    for (const VaultEntry& each : *entries) listed.push_back(each.id);
+    return listed;
+  }
+
+  TempDir dir;
+  const std::shared_ptr<AudioVault> vault = open_audio_vault(dir.path()).value();
+};
+
+TEST_F(Vault, TheIndexHoldsEveryMemberOfAnEntry) {
+  EXPECT_THAT(ids(), ElementsAre());
+  ASSERT_TRUE(vault->upsert_vault_entry({"a", kNow + 500ms, "a.wav", 1200, -96, "আমি here", "bn",
+                                         TranscriptionMode::Verbatim, "Notes", std::nullopt,
+                                         "inserted", 2, true, 2}));
+  EXPECT_EQ(dir.read("vault.json"), R"({
+  "entries": [
+    {
+      "id": "a",
+      "createdAt": "2026-03-14T00:00:00.500Z",
+      "wavFilename": "a.wav",
+      "durationMs": 1200,
+      "rmsDbfs": -96.0,
+      "transcript": "আমি here",
+      "detectedLanguage": "bn",
+      "mode": "VERBATIM",
+      "targetApp": "Notes",
+      "targetAppIcon": null,
+      "insertionStatus": "inserted",
+      "apiKeySlot": 2,
+      "sessionRecovered": true,
+      "wordCount": 2
+    }
+  ]
+})");
+}
+
+TEST_F(Vault, ListsNewestFirstAndReplacesAnEntryInItsPlace) {
+  record("first");
+  record("same moment");
+  record("older", 1ns);
+  ASSERT_TRUE(vault->upsert_vault_entry({.id = "first", .created_at = kNow, .transcript = "new"}));
+  EXPECT_THAT(ids(), ElementsAre("same moment", "first", "older"));
+  EXPECT_EQ(vault->find_vault_entry("first").value()->transcript, "new");
+  EXPECT_FALSE(vault->find_vault_entry("unknown").value());
+}
+
+TEST_F(Vault, UpdatingNeverBringsBackARemovedEntry) {
+  record("a");
+  const auto rewrite = [](VaultEntry& stored) { stored.transcript += "again"; };
+  EXPECT_EQ(vault->update_vault_entry("a", rewrite).value()->transcript, "again");
+  EXPECT_THAT(ids(), ElementsAre("a"));
+
+  EXPECT_EQ(vault->remove_vault_entry("a"), true);
+  EXPECT_FALSE(has_audio("a"));
+  EXPECT_EQ(vault->remove_vault_entry("a"), false);
+  EXPECT_FALSE(vault->update_vault_entry("a", rewrite).value());
+  EXPECT_EQ(dir.read("vault.json"), "{\n  \"entries\": []\n}");
+}
+
+TEST_F(Vault, RetentionRemovesOnlyWhatIsOlderThanThePeriod) {
+  record("at the limit", 30 * 24h);
+  record("beyond it", 30 * 24h + 1ns);
+  for (const std::uint32_t days : {0u, 100'000u, UINT32_MAX}) {
+    EXPECT_EQ(vault->apply_vault_retention(days, kNow), 0);
+  }
+  EXPECT_EQ(vault->apply_vault_retention(30, kNow), 1);
+  EXPECT_THAT(ids(), ElementsAre("at the limit"));
+  EXPECT_TRUE(has_audio("at the limit"));
+  EXPECT_FALSE(has_audio("beyond it"));
+}
+
+TEST_F(Vault, AFailedSaveLosesNeitherEntriesNorAudio) {
+  record("a", 48h);
+  dir.block_saving("vault.json");
+  EXPECT_FALSE(vault->upsert_vault_entry(entry("b")));
+  EXPECT_FALSE(vault->remove_vault_entry("a"));
+  EXPECT_FALSE(vault->apply_vault_retention(1, kNow));
+  EXPECT_THAT(ids(), ElementsAre("a"));
+  EXPECT_TRUE(has_audio("a"));
+}
+
+TEST_F(Vault, NoticesChangesFromOutsideAndNeverOverwritesADamagedIndex) {
+  record("a");
+  EXPECT_EQ(vault->load_vault_index().value(), vault->load_vault_index().value());
+
+  constexpr std::string_view kDamaged = R"({"entries": [{"id": "a"}]})";
+  dir.write("vault.json", kDamaged);
+  EXPECT_EQ(vault->load_vault_index().error().kind, CoreError::Json);
+  EXPECT_FALSE(vault->upsert_vault_entry(entry("b")));
+  EXPECT_EQ(dir.read("vault.json"), kDamaged);
+
+  fs::remove(dir / "vault.json");
+  EXPECT_THAT(ids(), ElementsAre());
+}
+
+TEST_F(Vault, AFileNameInTheIndexCannotReachOutsideTheRecordings) {
+  const fs::path outside = dir.write("outside.wav", "precious");
+  for (const std::string& name :
+       std::vector<std::string>{"../outside.wav", "..\\outside.wav", path_to_utf8(outside),
+                                "C:a.wav", "..", ".. ", ""}) {
+    EXPECT_EQ(vault->recording_path(name).error().kind, CoreError::AudioVault) << name;
+    ASSERT_TRUE(vault->upsert_vault_entry({.id = "a", .wav_filename = name}));
+    EXPECT_EQ(vault->remove_vault_entry("a"), true);
+  }
+  EXPECT_TRUE(path_exists(outside));
+  EXPECT_TRUE(path_exists(dir / "recordings"));
+}
+
+TEST_F(Vault, ChangesFromSeveralThreadsAreAllKept) {
+  const auto record_some = [&](std::string_view prefix) {
+    for (int i = 0; i < 10; ++i) record(fmt::format("{}{}", prefix, i));
+  };
+  std::thread other(record_some, "a");
+  record_some("b");
+  other.join();
+  EXPECT_EQ(ids().size(), 20);
+}
+
+}  // namespace
+}  // namespace mirel
