@@ -1,0 +1,94 @@
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { createInterface } from 'node:readline';
+import { buffer } from 'node:stream/consumers';
+
+/** A running program, together with whatever it starts itself. */
+class Process {
+  /** Resolves to the exit code, or to the name of the signal that ended it. */
+  exited;
+  hasExited = false;
+  errorOutput = '';
+
+  #child;
+  #stopSignal;
+  #lines;
+
+  constructor(command, args, env, stopSignal) {
+    // The kernel sends the signal even when this process is killed and can clean up nothing.
+    const guard = ['--pdeathsig', stopSignal, command];
+    this.#child = spawn('setpriv', [...guard, ...args], { env, detached: true });
+    this.#stopSignal = stopSignal;
+    this.#child.stdin.on('error', () => {});
+    this.#child.stderr.on('data', (data) => (this.errorOutput += data));
+    this.exited = once(this.#child, 'exit').then(([code, signal]) => {
+      this.hasExited = true;
+      this.#signalGroup('SIGKILL');
+      return code ?? signal;
+    });
+  }
+
+  get pid() {
+    return this.#child.pid;
+  }
+  get stdin() {
+    return this.#child.stdin;
+  }
+  get stdout() {
+    return this.#child.stdout;
+  }
+
+  async readLine() {
+    this.#lines ??= createInterface(this.stdout)[Symbol.asyncIterator]();
+    const { value, done } = await this.#lines.next();
+    if (done) throw new Error(`${this.#child.spawnargs[3]} has ended: ${this.errorOutput}`);
+    return value;
+  }
+
+  signal(name) {
+    this.#child.kill(name);
+  }
+
+  stop() {
+    if (!this.hasExited) this.#signalGroup(this.#stopSignal);
+    return this.exited;
+  }
+
+  #signalGroup(name) {
+    try {
+      process.kill(-this.pid, name);
+    } catch (error) {
+      if (error.code !== 'ESRCH') throw error;
+    }
+  }
+}
+
+/** Starts programs in one environment, and sees to it that none of them is left behind. */
+export class Processes {
+  #running = new Set();
+
+  constructor(environment) {
+    this.environment = environment;
+  }
+
+  spawn(command, args = [], { env, stopSignal = 'SIGKILL' } = {}) {
+    const started = new Process(command, args, { ...this.environment, ...env }, stopSignal);
+    this.#running.add(started);
+    started.exited.then(() => this.#running.delete(started));
+    return started;
+  }
+
+  /** Runs a program to its end and returns its output: as text, or as bytes if `binary`. */
+  async run(command, args = [], { env, input, binary } = {}) {
+    const started = this.spawn(command, args, { env });
+    started.stdin.end(input);
+    const [output, status] = await Promise.all([buffer(started.stdout), started.exited]);
+    if (status !== 0) throw new Error(`${command} ended with ${status}: ${started.errorOutput}`);
+    return binary ? output : output.toString();
+  }
+
+  /** The latest first, so that no client sees its server go. */
+  async stopAll() {
+    for (const started of [...this.#running].reverse()) await started.stop();
+  }
+}

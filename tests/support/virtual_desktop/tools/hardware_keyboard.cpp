@@ -1,0 +1,42 @@
+// Presses keys on Xvfb's own keyboard device, so that they count as real and not as synthetic.
+// Answers each line "press <key>", "release <key>" or "modifiers -" with the modifier mask.
+#include <iostream>
+#include <span>
+#include <string>
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+XDevice* open_keyboard(Display* display) {
+  int count = 0;
+  XDeviceInfo* devices = XListInputDevices(display, &count);
+  for (const XDeviceInfo& device : std::span(devices, count)) {
+    if (std::string_view(device.name) == "Xvfb keyboard") return XOpenDevice(display, device.id);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int main() {
+  Display* display = XOpenDisplay(nullptr);
+  XDevice* keyboard = display ? open_keyboard(display) : nullptr;
+  if (!keyboard) {
+    std::cerr << "There is no Xvfb keyboard\n";
+    return 1;
+  }
+  // Otherwise a key would repeat whenever a busy machine delays its release.
+  XAutoRepeatOff(display);
+
+  for (std::string verb, name; std::cin >> verb >> name;) {
+    if (verb != "modifiers") {
+      const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
+      XTestFakeDeviceKeyEvent(display, keyboard, key, verb == "press", nullptr, 0, CurrentTime);
+    }
+    XkbStateRec state{};
+    XkbGetState(display, XkbUseCoreKbd, &state);
+    std::cout << int{state.mods} << std::endl;
+  }
+}
