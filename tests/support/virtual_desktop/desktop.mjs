@@ -123,7 +123,7 @@ class Desktop {
 
   #startCompositor() {
     this.processes.spawn('xcompmgr');
-    return until('the compositor', () => this.xdotool('search', '--class', 'xcompmgr'));
+    return until('the compositor', () => this.xdotool('search', '--name', 'xcompmgr'));
   }
 
   #startTray() {

@@ -24,10 +24,7 @@ ClipboardOwner::~ClipboardOwner() {
 }
 
 bool ClipboardOwner::own(const Offer& offer) {
-  std::packaged_task<bool()> job([&] { return take_ownership(offer); });
-  auto owned = job.get_future();
-  thread_.post(std::move(job));
-  return owned.get();
+  return thread_.call([&] { return take_ownership(offer); });
 }
 
 bool ClipboardOwner::take_ownership(const Offer& offer) {

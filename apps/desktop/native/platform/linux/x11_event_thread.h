@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,15 @@ class XEventThread {
 
   // Never waits. Jobs run in order.
   void post(std::move_only_function<void()> job);
+
+  // Waits for the job and gives its result. Not for the thread itself.
+  template <class Job>
+  auto call(Job job) {
+    std::packaged_task<std::invoke_result_t<Job>()> task(std::move(job));
+    auto result = task.get_future();
+    post(std::move(task));
+    return result.get();
+  }
 
  private:
   using Jobs = std::vector<std::move_only_function<void()>>;

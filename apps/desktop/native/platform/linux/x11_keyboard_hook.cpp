@@ -3,7 +3,6 @@
 // we either replay the press for the window or keep it.
 #include <algorithm>
 #include <array>
-#include <bitset>
 
 #include "core/base/log.h"
 #include "platform/linux/services.h"
@@ -18,7 +17,9 @@ namespace {
 
 constexpr Log kLog{"mirel_desktop_lib::hotkey::x11_hook"};
 
-using KeySet = std::bitset<kKeyCodeCount>;
+// The device that merges all keyboards. A grab must name it: one for "all master devices" would
+// freeze the pointer instead.
+constexpr int kCoreKeyboard = 3;
 
 class InputEventMask {
  public:
@@ -40,7 +41,7 @@ class X11KeyboardHook final : public KeyboardHook {
   explicit X11KeyboardHook(XConnection x) : x_(std::move(x)) {}
 
   void start(Handler handler) override {
-    thread_.post([this, handler = std::move(handler)] { watch(handler); });
+    thread_.call([&] { watch(std::move(handler)); });
   }
 
   void set_swallowable_keys(std::vector<KeyToken> keys) override {
@@ -89,8 +90,8 @@ class X11KeyboardHook final : public KeyboardHook {
     }
   }
 
-  // Every key is reported twice: by its own device, and by the keyboard that merges all devices.
-  // Only the first report also arrives while we hold a grab.
+  // Every key is reported twice: by its own device, and by the core keyboard. Only the first
+  // report also arrives while we hold a grab.
   void on_raw_key(const XIRawEvent& event) {
     if (event.deviceid != event.sourceid || is_synthetic(event.sourceid)) return;
     const auto key = static_cast<KeyCode>(event.detail);
@@ -134,24 +135,24 @@ class X11KeyboardHook final : public KeyboardHook {
   }
 
   void update_grabs() {
-    KeySet wanted;
+    KeyCodeSet wanted;
     for (std::size_t key = 0; key < kKeyCodeCount; ++key) {
       wanted[key] = tokens_[key] && std::ranges::count(swallowable_, *tokens_[key]);
     }
     set_grabs(wanted);
   }
 
-  void set_grabs(const KeySet& wanted) {
+  void set_grabs(const KeyCodeSet& wanted) {
     if (grab_window_ == None) return;
-    InputEventMask presses(XIAllMasterDevices, {XI_KeyPress});
+    InputEventMask presses(kCoreKeyboard, {XI_KeyPress});
     for (int key = 0; key < std::ssize(tokens_); ++key) {
       if (wanted[key] == grabbed_[key]) continue;
       XIGrabModifiers any{.modifiers = static_cast<int>(XIAnyModifier)};
       if (wanted[key]) {
-        XIGrabKeycode(x_.display(), XIAllMasterDevices, key, grab_window_, XIGrabModeSync,
+        XIGrabKeycode(x_.display(), kCoreKeyboard, key, grab_window_, XIGrabModeSync,
                       XIGrabModeAsync, False, presses.get(), 1, &any);
       } else {
-        XIUngrabKeycode(x_.display(), XIAllMasterDevices, key, grab_window_, 1, &any);
+        XIUngrabKeycode(x_.display(), kCoreKeyboard, key, grab_window_, 1, &any);
       }
     }
     grabbed_ = wanted;
@@ -164,8 +165,8 @@ class X11KeyboardHook final : public KeyboardHook {
   std::array<std::optional<KeyToken>, kKeyCodeCount> tokens_;
   std::vector<KeyToken> swallowable_;
   ::Window grab_window_ = None;
-  KeySet grabbed_;
-  KeySet swallowed_;  // what the handler said to each key's latest press
+  KeyCodeSet grabbed_;
+  KeyCodeSet swallowed_;  // what the handler said to each key's latest press
   XEventThread thread_{"mirel-ll-keyboard-hook", x_, [this](XEvent& event) { on_event(event); }};
 };
 

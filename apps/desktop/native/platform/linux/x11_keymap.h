@@ -1,6 +1,7 @@
 // What the keys of a keyboard stand for.
 #pragma once
 
+#include <bitset>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace mirel {
 
 inline constexpr std::size_t kKeyCodeCount = 256;
+using KeyCodeSet = std::bitset<kKeyCodeCount>;
 
 // The devices that synthetic keys come from. Empty when the server lacks XTest or XInput 2.2.
 std::vector<int> synthetic_keyboards(const XConnection& x);

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <mutex>
 #include <thread>
 
@@ -19,8 +18,6 @@ constexpr auto kCatchUpPatience = 2s;
 constexpr auto kCatchUpGuess = 60ms;
 
 constexpr KeySym kUnicodeSymbols = 0x01000000;
-
-using KeySet = std::bitset<kKeyCodeCount>;
 
 // The first is the one to press.
 std::vector<KeySym> symbols_of(VirtualKey key) {
@@ -90,7 +87,7 @@ class X11SyntheticInput final : public SyntheticInput {
 
   bool is_down(VirtualKey modifier) override {
     const std::lock_guard lock(mutex_);
-    const KeySet down = keys_down();
+    const KeyCodeSet down = keys_down();
     if (down.none()) return false;
     const Keymap keymap(x_, XkbUseCoreKbd);
     return std::ranges::any_of(keymap.keys(), [&](KeyCode key) {
@@ -113,10 +110,10 @@ class X11SyntheticInput final : public SyntheticInput {
     return strokes;
   }
 
-  KeySet keys_down() const {
+  KeyCodeSet keys_down() const {
     std::array<char, kKeyCodeCount / 8> bits{};
     XQueryKeymap(x_.display(), bits.data());
-    KeySet down;
+    KeyCodeSet down;
     for (std::size_t key = 0; key < down.size(); ++key) down[key] = (bits[key / 8] >> key % 8) & 1;
     return down;
   }
@@ -124,7 +121,7 @@ class X11SyntheticInput final : public SyntheticInput {
   // A held push-to-talk modifier would turn the text into shortcuts. It is not pressed again
   // afterwards: had the user let go in between, it would stay down for good.
   void lift_modifiers(const Keymap& keymap) {
-    const KeySet down = keys_down();
+    const KeyCodeSet down = keys_down();
     for (const KeyCode key : keymap.keys()) {
       if (down[key] && keymap.is_modifier(key)) set_key(key, false);
     }
@@ -204,7 +201,7 @@ class X11SyntheticInput final : public SyntheticInput {
   XConnection x_;
   std::vector<int> keyboards_ = synthetic_keyboards(x_);
   SpareKeys spare_keys_{x_};
-  KeySet released_;  // since the last `await_delivery`
+  KeyCodeSet released_;  // since the last `await_delivery`
   long pings_sent_ = 0;
 };
 
