@@ -4,6 +4,7 @@
 
 #include <expected>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <fmt/core.h>
@@ -49,6 +50,12 @@ using CoreResult = std::expected<T, CoreError>;
 
 inline std::unexpected<CoreError> core_failure(CoreError::Kind kind, std::string detail = {}) {
   return std::unexpected(CoreError{kind, std::move(detail)});
+}
+
+// The error of `failed` as a text, behind what was being attempted: "Failed to save: I/O error: …".
+template <class T>
+std::unexpected<std::string> failure_from(std::string_view attempt, const CoreResult<T>& failed) {
+  return failure("{}: {}", attempt, core_error_text(failed.error()));
 }
 
 }  // namespace mirel
