@@ -16,6 +16,7 @@ add_compile_options(-ffunction-sections)
 add_link_options(-Wl,--gc-sections)
 
 if(WIN32)
+  enable_language(RC)
   add_compile_definitions(_WIN32_WINNT=0x0A00 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
   add_compile_options(-Wa,-mbig-obj)
   add_link_options(-static)

@@ -3,6 +3,9 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <bit>
+
+#include <fmt/core.h>
 
 #include "core/base/system.h"
 #include "core/base/text.h"
@@ -74,13 +77,13 @@ std::string native_to_utf8(std::wstring_view text) {
 }
 
 std::string system_error_text(std::error_code error) {
+  if (error.category() != std::system_category()) return to_valid_utf8(error.message());
+  // `message` would answer in the legacy code page, which garbles most languages.
+  const auto code = static_cast<DWORD>(error.value());
   wchar_t text[512];
-  const DWORD length =
-      error.category() == std::system_category()
-          ? FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           error.value(), 0, text, std::size(text), nullptr)
-          : 0;
-  if (length == 0) return to_valid_utf8(error.message());
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, code, 0, text, std::size(text), nullptr);
+  if (length == 0) return fmt::format("Windows error 0x{:08X}", code);
   return std::string(trim(native_to_utf8({text, length})));
 }
 

@@ -1,0 +1,34 @@
+# The port leaves `open_page` (page.h) to the executable.
+mirel_module(platform/windows USES platform LINKS dwmapi shcore shlwapi winmm)
+add_library(port ALIAS platform_windows)
+mirel_embed_text(platform_windows platform/windows/page_port.js)
+
+set(icon_file ${CMAKE_CURRENT_SOURCE_DIR}/icons/icon.ico)
+set(manifest_file ${CMAKE_CURRENT_LIST_DIR}/resources/vendaro.manifest)
+set(resource_script ${CMAKE_CURRENT_BINARY_DIR}/vendaro.rc)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/resources/vendaro.rc.in ${resource_script} @ONLY)
+set_source_files_properties(${resource_script} PROPERTIES
+                            OBJECT_DEPENDS "${icon_file};${manifest_file}")
+add_library(resources OBJECT ${resource_script})
+
+# mirel_windows_program(<name> <sources>...)
+# The whole program but for its `main` and its page: one file that needs no console and no library.
+function(mirel_windows_program name)
+  add_executable(${name} WIN32 EXCLUDE_FROM_ALL ${ARGN})
+  target_link_libraries(${name} PRIVATE app_run port resources)
+  target_link_options(${name} PRIVATE -s)
+endfunction()
+
+# Read anew each time, so that a build without the SDK is not haunted by an earlier one with it.
+set(sdk "$ENV{WEBVIEW2_SDK}")
+if(sdk)
+  # The SDK's header asks for this file in a spelling that only Windows takes for the same.
+  set(respelled ${CMAKE_CURRENT_BINARY_DIR}/respelled-include)
+  file(CONFIGURE OUTPUT ${respelled}/EventToken.h CONTENT "#include <eventtoken.h>\n")
+
+  mirel_windows_program(vendaro main.cpp ${CMAKE_CURRENT_LIST_DIR}/webview2/webview2_page.cpp)
+  target_include_directories(vendaro SYSTEM PRIVATE ${sdk}/build/native/include ${respelled})
+  set_target_properties(vendaro PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/Vendaro)
+  configure_file(${sdk}/build/native/x64/WebView2Loader.dll
+                 ${PROJECT_BINARY_DIR}/Vendaro/WebView2Loader.dll COPYONLY)
+endif()

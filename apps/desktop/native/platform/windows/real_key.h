@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/key_token.h"
+#include "platform/windows/win32.h"
+
+namespace mirel {
+
+// The key behind an event of the low-level hook. Nothing for a key that has no token, and for an
+// event that no finger caused.
+std::optional<KeyToken> real_key_of(const KBDLLHOOKSTRUCT& event);
+
+}  // namespace mirel

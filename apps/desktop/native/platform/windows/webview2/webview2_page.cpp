@@ -1,0 +1,205 @@
+// The page on Microsoft Edge WebView2. This is the only file that needs the WebView2 SDK, and no
+// test compiles it, so it holds nothing that could be done without the SDK's types. The newest
+// interface it uses, ICoreWebView2Controller2, dates from early 2021.
+#include "platform/windows/com_handler.h"
+#include "platform/windows/page.h"
+
+#include <WebView2.h>
+
+#include <bit>
+#include <functional>
+
+// A handler of the given interface that calls a method of the page. It is valid until the end of
+// the statement, by when WebView2 has taken a reference of its own.
+#define HANDLER(Interface, method) \
+  handlers_.make<Interface>(IID_##Interface, std::bind_front(&WebView2Page::method, this)).Get()
+
+namespace mirel {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+std::string describe_failure(HRESULT error) {
+  if (error == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) {
+    return "the Microsoft Edge WebView2 Runtime is not installed; it is available at "
+           "https://developer.microsoft.com/microsoft-edge/webview2/";
+  }
+  return "WebView2 could not start: " + error_text(static_cast<DWORD>(error));
+}
+
+// Comes to life in three steps, each of which WebView2 completes from the message loop: the
+// environment, the controller, the start script. Pages with one user data folder share one browser.
+class WebView2Page final : public Page {
+ public:
+  explicit WebView2Page(const PageHost& host) : host_(host) {}
+
+  ~WebView2Page() override {
+    if (controller_) controller_->Close();
+  }
+
+  Result<> start() {
+    const Result<FARPROC> address =
+        load_shipped_function(L"WebView2Loader.dll", "CreateCoreWebView2EnvironmentWithOptions");
+    if (!address) return std::unexpected(address.error());
+    const auto create_environment =
+        std::bit_cast<decltype(&CreateCoreWebView2EnvironmentWithOptions)>(*address);
+
+    const HRESULT result = create_environment(
+        nullptr, host_.user_data_folder.c_str(), nullptr,
+        HANDLER(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, on_environment));
+    if (FAILED(result)) return std::unexpected(describe_failure(result));
+    return {};
+  }
+
+  void fit(const RECT& client_area, bool shown) override {
+    if (!controller_) return;
+    controller_->put_Bounds(client_area);
+    controller_->put_IsVisible(shown ? TRUE : FALSE);
+    // Keeps drop-down lists next to their controls.
+    controller_->NotifyParentWindowPositionChanged();
+  }
+
+  void take_focus() override {
+    if (controller_) controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+  }
+
+  void post_message(const std::wstring& message) override {
+    if (view_) view_->PostWebMessageAsString(message.c_str());
+  }
+
+ private:
+  // Reports a failure, after which the page stays as it is until it is destroyed.
+  bool check(HRESULT result) {
+    if (FAILED(result)) host_.on_failure(describe_failure(result));
+    return SUCCEEDED(result);
+  }
+
+  void on_environment(HRESULT result, ICoreWebView2Environment* environment) {
+    if (!check(result)) return;
+    environment_ = environment;
+    check(environment_->CreateCoreWebView2Controller(
+        host_.window,
+        HANDLER(ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, on_controller)));
+  }
+
+  void on_controller(HRESULT result, ICoreWebView2Controller* controller) {
+    if (!check(result)) return;
+    controller_ = controller;
+    if (!check(controller_->get_CoreWebView2(view_.GetAddressOf())) || !subscribe()) return;
+    if (host_.definition.transparent) clear_background();
+    behave_as_application();
+    host_.on_ready();
+    check(view_->AddScriptToExecuteOnDocumentCreated(
+        host_.start_script().c_str(),
+        HANDLER(ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, on_script)));
+  }
+
+  void on_script(HRESULT result, LPCWSTR /*script_id*/) {
+    if (check(result)) check(view_->Navigate(host_.start_url().c_str()));
+  }
+
+  // Closing the controller ends the subscriptions, so their tokens are not kept.
+  bool subscribe() {
+    EventRegistrationToken token{};
+    return check(view_->AddWebResourceRequestedFilter(PageHost::request_pattern().c_str(),
+                                                      COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL)) &&
+           check(view_->add_WebResourceRequested(
+               HANDLER(ICoreWebView2WebResourceRequestedEventHandler, on_request), &token)) &&
+           check(view_->add_WebMessageReceived(
+               HANDLER(ICoreWebView2WebMessageReceivedEventHandler, on_message), &token)) &&
+           check(view_->add_ContentLoading(
+               HANDLER(ICoreWebView2ContentLoadingEventHandler, on_content_loading), &token)) &&
+           check(view_->add_NavigationStarting(
+               HANDLER(ICoreWebView2NavigationStartingEventHandler, on_navigation), &token)) &&
+           check(view_->add_NewWindowRequested(
+               HANDLER(ICoreWebView2NewWindowRequestedEventHandler, on_new_window), &token)) &&
+           check(view_->add_ProcessFailed(
+               HANDLER(ICoreWebView2ProcessFailedEventHandler, on_process_failed), &token));
+  }
+
+  void clear_background() {
+    ComPtr<ICoreWebView2Controller2> controller;
+    if (SUCCEEDED(controller_->QueryInterface(
+            IID_ICoreWebView2Controller2, reinterpret_cast<void**>(controller.GetAddressOf())))) {
+      controller->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{0, 0, 0, 0});
+    }
+  }
+
+  void behave_as_application() {
+    ComPtr<ICoreWebView2Settings> settings;
+    if (FAILED(view_->get_Settings(settings.GetAddressOf()))) return;
+    settings->put_IsStatusBarEnabled(FALSE);
+    settings->put_AreDevToolsEnabled(FALSE);
+    // The pill is found by the page's own pixels, which zooming would distort.
+    settings->put_IsZoomControlEnabled(FALSE);
+    // Only a window that can be typed into needs the menu with "Paste".
+    settings->put_AreDefaultContextMenusEnabled(host_.definition.focusable ? TRUE : FALSE);
+  }
+
+  void on_request(ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* event) {
+    ComPtr<ICoreWebView2WebResourceRequest> request;
+    ComText url;
+    if (FAILED(event->get_Request(request.GetAddressOf())) ||
+        FAILED(request->get_Uri(url.receive()))) {
+      return;
+    }
+    const PageResponse answer = host_.respond(url.view());
+    ComPtr<ICoreWebView2WebResourceResponse> response;
+    if (SUCCEEDED(environment_->CreateWebResourceResponse(
+            answer.body.Get(), answer.status, answer.reason.c_str(), answer.headers.c_str(),
+            response.GetAddressOf()))) {
+      event->put_Response(response.Get());
+    }
+  }
+
+  void on_message(ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* event) {
+    ComText source;
+    ComText message;
+    if (SUCCEEDED(event->get_Source(source.receive())) &&
+        SUCCEEDED(event->TryGetWebMessageAsString(message.receive()))) {
+      host_.receive(source.view(), message.view());
+    }
+  }
+
+  void on_content_loading(ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) {
+    host_.setup.on_new_document();
+  }
+
+  void on_navigation(ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* event) {
+    ComText url;
+    if (FAILED(event->get_Uri(url.receive())) || !PageHost::may_navigate_to(url.view())) {
+      event->put_Cancel(TRUE);
+    }
+  }
+
+  // Left unhandled, WebView2 would open a bare browser window of its own.
+  void on_new_window(ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* event) {
+    event->put_Handled(TRUE);
+  }
+
+  // WebView2 replaces its other processes by itself.
+  void on_process_failed(ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* event) {
+    COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
+    if (SUCCEEDED(event->get_ProcessFailedKind(&kind)) &&
+        (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED ||
+         kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED)) {
+      host_.on_crash();
+    }
+  }
+
+  const PageHost& host_;
+  ComPtr<ICoreWebView2Environment> environment_;
+  ComPtr<ICoreWebView2Controller> controller_;
+  ComPtr<ICoreWebView2> view_;
+  ComHandlers handlers_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<Page>> open_page(const PageHost& host) {
+  auto page = std::make_unique<WebView2Page>(host);
+  if (const Result<> started = page->start(); !started) return std::unexpected(started.error());
+  return page;
+}
+
+}  // namespace mirel
