@@ -30,6 +30,7 @@ App::App(Runtime& runtime, Network& network, std::string service_host, Desktop& 
                   .sound_player = *desktop.sound_player,
                   .injector = injector_,
                   .icons = icons_}),
+      learner_(state_, speech_),
       commands_(runtime) {
   add_commands();
   shell.set_invoke_handler(
@@ -53,6 +54,7 @@ void App::setup_app(bool autostart) {
   } else {
     kAppLog.warn("Global shortcut setup warning: {}", keys.error());
   }
+  runtime_.spawn(learner_.hydrogen_scheduler_loop());
   if (config.keep_idle_pill_docked) overlay_.show_overlay(config.pill_position);
   if (autostart) studio().hide();
 }

@@ -7,6 +7,7 @@
 #include "app/app_snapshot.h"
 #include "app/command_table.h"
 #include "dictation/dictation.h"
+#include "learner/learner.h"
 #include "platform/port.h"
 #include "shell/shell.h"
 #include "state/hud_demo.h"
@@ -22,7 +23,8 @@ class App {
   // Shuts the runtime down, since its tasks refer to the members.
   ~App();
 
-  // Brings up the tray, the hotkeys and the docked pill. What fails is logged, and done without.
+  // Brings up the tray, the hotkeys, the learner and the docked pill. What fails is logged, and
+  // done without.
   void setup_app(bool autostart);
 
   // These two may be called from any thread, and never wait.
@@ -50,6 +52,7 @@ class App {
   void add_settings_commands();
   void add_key_commands();
   void add_vault_commands();
+  void add_learner_commands();
   void add_window_commands();
   Task<Result<HudState>> show_hud_demo(HudDemoRequest request);
 
@@ -65,6 +68,7 @@ class App {
   AppIconCache icons_;
   HotkeyController hotkeys_;
   Dictation dictation_;
+  Learner learner_;
   CommandTable commands_;
 };
 

@@ -27,6 +27,7 @@ Result<AppSnapshot> App::get_app_snapshot() {
                      .vault = std::move(*vault),
                      .microphones = list_input_devices(*desktop_.audio_input),
                      .hud = hud_.current(),
+                     .hydrogen_status = learner_.hydrogen_status(),
                      .tray_active = tray_.is_active(),
                      .autostart_enabled =
                          desktop_.launch_at_login->is_enabled().value_or(config.launch_at_startup),

@@ -6,6 +6,7 @@
 
 #include "audio_capture/input_devices.h"
 #include "core/base/records.h"
+#include "core/hydrogen_vocab/hydrogen_status.h"
 #include "core/key_pool/key_pool_view.h"
 #include "core/live_client/service.h"
 #include "state/hud_state.h"
@@ -21,6 +22,7 @@ struct AppSnapshot {
   RawJson vault;
   std::vector<MicrophoneInfo> microphones;
   HudState hud;
+  HydrogenStatus hydrogen_status;
   bool tray_active = false;
   bool autostart_enabled = false;
   std::string data_dir;
@@ -35,6 +37,7 @@ constexpr auto json_form(Of<AppSnapshot>) {
                 member("keys", &T::keys), member("rotationStrategy", &T::rotation_strategy),
                 member("vault", &T::vault), member("microphones", &T::microphones),
                 member("hud", &T::hud), member("hudState", &T::hud),
+                member("hydrogenStatus", &T::hydrogen_status),
                 member("trayActive", &T::tray_active),
                 member("autostartEnabled", &T::autostart_enabled), member("dataDir", &T::data_dir),
                 member("modelId", &T::model_id), member("avgRttMs", &T::avg_rtt_ms));

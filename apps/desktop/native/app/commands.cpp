@@ -1,6 +1,7 @@
 // Every command that the pages can call.
 #include "app/app.h"
 #include "app/key_commands.h"
+#include "app/retranscription.h"
 #include "app/vault_commands.h"
 #include "core/config/portable_bundle.h"
 
@@ -23,6 +24,7 @@ void App::add_commands() {
   add_settings_commands();
   add_key_commands();
   add_vault_commands();
+  add_learner_commands();
   add_window_commands();
 }
 
@@ -71,7 +73,16 @@ void App::add_vault_commands() {
                 [this](Text id) { return get_vault_audio_base64(*state_.audio_vault, id); });
   commands_.add("delete_vault_entry", {"id"},
                 [this](Text id) { return delete_vault_entry(state_, id); });
+  commands_.add("retranscribe_vault_entry", {"id"}, [this](Text id) {
+    return retranscribe_vault_entry(state_, speech_, std::move(id));
+  });
   commands_.add("get_app_icons_map", [this] { return icons_.load_app_icons_map(); });
+}
+
+void App::add_learner_commands() {
+  commands_.add("get_hydrogen_status", [this] { return learner_.hydrogen_status(); });
+  commands_.add("run_hydrogen_vocab_sync_now",
+                [this] { return learner_.run_hydrogen_vocab_sync(Learner::Forced); });
 }
 
 void App::add_window_commands() {

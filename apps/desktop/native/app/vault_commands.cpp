@@ -32,8 +32,12 @@ Result<bool> delete_vault_entry(AppState& state, std::string_view id) {
 Result<VaultEntry> require_vault_entry(AudioVault& vault, std::string_view id) {
   auto entry = vault.find_vault_entry(id);
   if (!entry) return failure_from("Failed to query Audio Vault", entry);
-  if (!*entry) return failure("Audio Vault entry '{}' not found", id);
+  if (!*entry) return vault_entry_not_found(id);
   return std::move(**entry);
+}
+
+std::unexpected<std::string> vault_entry_not_found(std::string_view id) {
+  return failure("Audio Vault entry '{}' not found", id);
 }
 
 }  // namespace mirel

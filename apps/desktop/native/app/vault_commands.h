@@ -18,5 +18,6 @@ Result<bool> delete_vault_entry(AppState& state, std::string_view id);
 
 // The entry, or the text that tells the page why there is none.
 Result<VaultEntry> require_vault_entry(AudioVault& vault, std::string_view id);
+std::unexpected<std::string> vault_entry_not_found(std::string_view id);
 
 }  // namespace mirel
