@@ -18,24 +18,19 @@ class FakeScreen final : public Screen {
   void set_monitors(std::vector<Monitor> monitors) { monitors_.store(std::move(monitors)); }
   void move_cursor(std::optional<Point> position) { cursor_.store(position); }
   void set_left_button_down(bool down) { left_button_down_ = down; }
-  int cursor_reads() const { return cursor_reads_; }
 
   std::vector<Monitor> monitors() override { return *monitors_.copy(); }
   std::optional<Monitor> primary_monitor() override {
     const auto all = monitors();
     return all.empty() ? std::nullopt : std::optional(all.front());
   }
-  std::optional<Point> cursor_position() override {
-    ++cursor_reads_;
-    return *cursor_.copy();
-  }
+  std::optional<Point> cursor_position() override { return *cursor_.copy(); }
   bool is_left_button_down() override { return left_button_down_; }
 
  private:
   Guarded<std::vector<Monitor>> monitors_{{kFullHdMonitor}};
   Guarded<std::optional<Point>> cursor_{Point{}};
   std::atomic<bool> left_button_down_ = false;
-  std::atomic<int> cursor_reads_ = 0;
 };
 
 }  // namespace mirel

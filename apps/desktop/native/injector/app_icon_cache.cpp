@@ -8,10 +8,7 @@ namespace mirel {
 namespace {
 
 constexpr std::size_t kLongestKeyStem = 48;
-
-// All icons travel to the studio in one message.
 constexpr std::size_t kMostListedIcons = 128;
-constexpr std::uintmax_t kLargestListedIconBytes = 65'536;
 
 std::string sanitize_icon_key(std::string_view text) {
   std::string key;
@@ -55,7 +52,7 @@ bool is_listable_icon(const fs::directory_entry& entry) {
   if (entry.path().extension() != ".png") return false;
   if (!fs::is_regular_file(entry.symlink_status(error))) return false;
   const std::uintmax_t size = entry.file_size(error);
-  return !error && size > 0 && size <= kLargestListedIconBytes;
+  return !error && size > 0 && size <= kLargestIconFileBytes;
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include "injector/icon_png.h"
 
+#include <algorithm>
+
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#define STB_IMAGE_RESIZE_STATIC
+#include <stb/stb_image_resize.h>
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO
@@ -53,13 +59,25 @@ std::optional<std::string> encode_rgba_png(int width, int height, const Pixels& 
   return png;
 }
 
+std::optional<std::string> encode_within_limit(int width, int height, const Pixels& pixels) {
+  auto png = encode_rgba_png(width, height, pixels);
+  if (!png || png->size() <= kLargestIconFileBytes) return png;
+  const int half_width = std::max(width / 2, 1), half_height = std::max(height / 2, 1);
+  Pixels halved(half_width * half_height * kBytesPerPixel);
+  if (!stbir_resize_uint8_srgb(pixels.data(), width, height, 0, halved.data(), half_width,
+                               half_height, 0, kBytesPerPixel, kAlpha, 0)) {
+    return std::nullopt;
+  }
+  return encode_within_limit(half_width, half_height, halved);
+}
+
 }  // namespace
 
 std::optional<std::string> icon_to_png(const IconBitmap& icon) {
   if (!is_well_formed(icon)) return std::nullopt;
   const Pixels pixels = icon_to_rgba(icon);
   if (is_invisible(pixels)) return std::nullopt;
-  return encode_rgba_png(icon.width, icon.height, pixels);
+  return encode_within_limit(icon.width, icon.height, pixels);
 }
 
 }  // namespace mirel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -7,7 +8,11 @@
 
 namespace mirel {
 
-// The icon as an 8-bit RGBA PNG file. Nothing when it is malformed or wholly transparent.
+// All icons travel to the studio in one message, so it is sent none that is larger.
+inline constexpr std::size_t kLargestIconFileBytes = 65'536;
+
+// The icon as an 8-bit RGBA PNG file, scaled down if that file would be too large. Nothing when the
+// icon is malformed or wholly transparent.
 std::optional<std::string> icon_to_png(const IconBitmap& icon);
 
 }  // namespace mirel
