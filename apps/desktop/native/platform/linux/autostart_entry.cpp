@@ -10,7 +10,7 @@
 namespace mirel {
 namespace {
 
-using KeyFile = std::unique_ptr<GKeyFile, Releaser<g_key_file_unref>>;
+using KeyFile = std::unique_ptr<GKeyFile, ReleaseWith<g_key_file_unref>>;
 
 constexpr const char* kGroup = G_KEY_FILE_DESKTOP_GROUP;
 

@@ -8,18 +8,15 @@
 #include <utility>
 #include <vector>
 
-namespace mirel {
+#include "platform/linux/release_with.h"
 
-template <auto kRelease>
-struct Releaser {
-  void operator()(auto* pointer) const { kRelease(pointer); }
-};
+namespace mirel {
 
 // Takes over one reference.
 template <class T>
-using GRef = std::unique_ptr<T, Releaser<g_object_unref>>;
+using GRef = std::unique_ptr<T, ReleaseWith<g_object_unref>>;
 
-using GText = std::unique_ptr<char, Releaser<g_free>>;
+using GText = std::unique_ptr<char, ReleaseWith<g_free>>;
 
 // Takes a reference of its own, or the floating one of a new object.
 template <class T>

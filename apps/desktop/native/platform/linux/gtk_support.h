@@ -10,7 +10,7 @@
 namespace mirel {
 
 // A window or a menu; GTK itself holds their reference.
-using OwnedWidget = std::unique_ptr<GtkWidget, Releaser<gtk_widget_destroy>>;
+using OwnedWidget = std::unique_ptr<GtkWidget, ReleaseWith<gtk_widget_destroy>>;
 
 inline GRef<GdkPixbuf> to_pixbuf(const RgbaImage& image) {
   g_autoptr(GBytes) pixels = g_bytes_new(image.pixels.data(), image.pixels.size());

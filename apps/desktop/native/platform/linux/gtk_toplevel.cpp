@@ -8,7 +8,7 @@
 namespace mirel {
 namespace {
 
-using ShapeRegion = std::unique_ptr<cairo_region_t, Releaser<cairo_region_destroy>>;
+using ShapeRegion = std::unique_ptr<cairo_region_t, ReleaseWith<cairo_region_destroy>>;
 
 GtkWidget* new_window(const WindowDefinition& definition) {
   // Window managers take "no focus" as a hint at best. A pop-up is none of their business, and

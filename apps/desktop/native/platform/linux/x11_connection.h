@@ -9,17 +9,13 @@
 
 #include "core/base/result.h"
 #include "core/base/time.h"
+#include "platform/linux/release_with.h"
 
 // Last, because its macros take ordinary words.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace mirel {
-
-template <auto release>
-struct ReleaseWith {
-  void operator()(auto* resource) const { release(resource); }
-};
 
 // A window property. Its format decides which of the two lists is filled.
 struct XProperty {

@@ -1,18 +1,16 @@
 #include "platform/linux/x11_screen.h"
 
-#include <X11/Xlib.h>
-
 #include <mutex>
+
+#include "platform/linux/x11_connection.h"
 
 namespace mirel {
 namespace {
 
-using Connection = std::unique_ptr<Display, Releaser<XCloseDisplay>>;
-
 class X11Screen final : public Screen {
  public:
-  X11Screen(Connection display, std::shared_ptr<MonitorList> monitors)
-      : display_(std::move(display)), monitors_(std::move(monitors)) {}
+  X11Screen(XConnection connection, std::shared_ptr<MonitorList> monitors)
+      : connection_(std::move(connection)), monitors_(std::move(monitors)) {}
 
   std::vector<Monitor> monitors() override { return monitors_->all(); }
   std::optional<Monitor> primary_monitor() override { return monitors_->primary(); }
@@ -27,29 +25,27 @@ class X11Screen final : public Screen {
 
   Pointer query_pointer() {
     const std::lock_guard lock(mutex_);
+    connection_.discard_events();
     ::Window unused_window;
     int unused_offset;
     Point position;
     Pointer pointer;
-    if (XQueryPointer(display_.get(), DefaultRootWindow(display_.get()), &unused_window,
-                      &unused_window, &position.x, &position.y, &unused_offset, &unused_offset,
-                      &pointer.buttons)) {
+    if (XQueryPointer(connection_.display(), connection_.root(), &unused_window, &unused_window,
+                      &position.x, &position.y, &unused_offset, &unused_offset, &pointer.buttons)) {
       pointer.position = position;
     }
     return pointer;
   }
 
   std::mutex mutex_;
-  Connection display_;
+  XConnection connection_;
   std::shared_ptr<MonitorList> monitors_;
 };
 
 }  // namespace
 
 Result<std::unique_ptr<Screen>> open_x11_screen(std::shared_ptr<MonitorList> monitors) {
-  Connection display(XOpenDisplay(nullptr));
-  if (!display) return failure("cannot open the display");
-  return std::make_unique<X11Screen>(std::move(display), std::move(monitors));
+  return open_with_connection<X11Screen>(std::move(monitors));
 }
 
 }  // namespace mirel
