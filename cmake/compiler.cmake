@@ -30,8 +30,9 @@ if(MIREL_SANITIZERS)
 endif()
 
 # For our own targets only. Members left out of a designated initialiser are meant to keep their
-# defaults; GCC 12 sees overlaps that are not there in std::string, and warns about fences in Asio
-# that ThreadSanitizer cannot follow.
+# defaults; GCC 12 sees overlaps that are not there in std::string, mismatches that are not there in
+# the allocation of Asio's coroutines, and fences in Asio that ThreadSanitizer cannot follow.
 add_library(warnings INTERFACE)
 target_compile_options(warnings INTERFACE -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor -Werror
-                       -Wno-missing-field-initializers -Wno-restrict -Wno-tsan)
+                       -Wno-missing-field-initializers -Wno-restrict
+                       -Wno-mismatched-new-delete -Wno-tsan)
