@@ -146,6 +146,17 @@ std::optional<std::uint64_t> JsonValue::unsigned_integer() const {
   return token_->whole;
 }
 
+std::optional<std::int64_t> JsonValue::signed_integer() const {
+  if (kind() == JsonKind::Unsigned && std::in_range<std::int64_t>(token_->whole)) {
+    return static_cast<std::int64_t>(token_->whole);
+  }
+  constexpr auto kLowest = static_cast<double>(std::numeric_limits<std::int64_t>::min());
+  if (kind() == JsonKind::OtherInteger && token_->real <= 0 && token_->real >= kLowest) {
+    return static_cast<std::int64_t>(token_->real);
+  }
+  return std::nullopt;
+}
+
 std::optional<double> JsonValue::number() const {
   if (kind() == JsonKind::Unsigned) return static_cast<double>(token_->whole);
   if (kind() == JsonKind::OtherInteger || kind() == JsonKind::Float) return token_->real;

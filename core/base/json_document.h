@@ -60,6 +60,8 @@ class JsonValue {
   // Each gives nothing for a value of another kind.
   std::optional<bool> boolean() const;
   std::optional<std::uint64_t> unsigned_integer() const;
+  // A negative one is only as exact as a double.
+  std::optional<std::int64_t> signed_integer() const;
   std::optional<double> number() const;
   std::optional<std::string_view> string() const;
 

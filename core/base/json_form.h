@@ -20,6 +20,9 @@ namespace mirel {
 template <class T>
 using Of = std::type_identity<T>;
 
+// A member whose presence is all that counts: it is read from any value.
+struct AnyJson {};
+
 enum class Presence { Required, Defaulted, Omittable };
 
 template <Presence kPresence, class Record, class T>

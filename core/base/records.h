@@ -118,7 +118,9 @@ class Reader {
 
   template <class T>
   bool read(JsonValue value, T& out) {
-    if constexpr (std::same_as<T, bool>) {
+    if constexpr (std::same_as<T, AnyJson>) {
+      return true;
+    } else if constexpr (std::same_as<T, bool>) {
       return assign(out, value.boolean()) || wrong_kind(value, "a boolean");
     } else if constexpr (std::same_as<T, std::string>) {
       return assign(out, value.string()) || wrong_kind(value, "a string");
@@ -126,6 +128,8 @@ class Reader {
       return assign(out, read_real(value, std::numeric_limits<T>::max()));
     } else if constexpr (std::unsigned_integral<T>) {
       return assign(out, read_unsigned(value, std::numeric_limits<T>::digits));
+    } else if constexpr (std::same_as<T, std::int64_t>) {
+      return assign(out, value.signed_integer()) || wrong_kind(value, "i64");
     } else if constexpr (std::same_as<T, UtcTime>) {
       return assign(out, read_time(value));
     } else if constexpr (std::is_enum_v<T>) {

@@ -14,6 +14,8 @@ class Sender {
   Sender() = default;
   Sender(Mailbox<T> mailbox) : end_(std::make_shared<const End>(std::move(mailbox))) {}
 
+  explicit operator bool() const { return end_ != nullptr; }
+
   // Never waits. False when the message was dropped.
   bool send(T message) const { return end_ && end_->mailbox.send(std::move(message)); }
 

@@ -123,11 +123,17 @@ bool is_white_space(char32_t character) { return contains(kWhiteSpace, character
 
 bool is_alphanumeric(char32_t character) { return contains(kAlphanumeric, character); }
 
-std::string_view trim(std::string_view text) {
+std::string_view trim_start(std::string_view text) {
   for (auto rest = text; !rest.empty() && is_white_space(take_character(rest));) text = rest;
+  return text;
+}
+
+std::string_view trim_end(std::string_view text) {
   for (auto rest = text; !rest.empty() && is_white_space(take_last_character(rest));) text = rest;
   return text;
 }
+
+std::string_view trim(std::string_view text) { return trim_end(trim_start(text)); }
 
 std::size_t count_words(std::string_view text) {
   std::size_t words = 0;

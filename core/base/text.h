@@ -29,6 +29,8 @@ bool is_white_space(char32_t character);
 // Letters, the vowel signs that belong to them, and numbers of any script.
 bool is_alphanumeric(char32_t character);
 
+std::string_view trim_start(std::string_view text);
+std::string_view trim_end(std::string_view text);
 std::string_view trim(std::string_view text);
 inline bool is_blank(std::string_view text) { return trim(text).empty(); }
 std::size_t count_words(std::string_view text);

@@ -15,6 +15,9 @@ using Duration = std::chrono::nanoseconds;
 using Instant = std::chrono::time_point<std::chrono::steady_clock, Duration>;
 using UtcTime = std::chrono::sys_time<Duration>;
 
+// The deadline of a wait that has none.
+inline constexpr Instant kNever = Instant::max();
+
 // Rounded down; a negative duration counts as 0.
 std::uint64_t whole_milliseconds(Duration duration);
 
