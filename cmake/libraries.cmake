@@ -4,7 +4,7 @@ find_program(NODE node REQUIRED)
 # The header-only libraries serve both systems. The cross-compiler sees them through a folder of
 # links, because the host's whole include folder would shadow its own C library.
 add_library(header_libraries INTERFACE)
-target_compile_definitions(header_libraries INTERFACE FMT_HEADER_ONLY BOOST_ASIO_NO_DEPRECATED
+target_compile_definitions(header_libraries INTERFACE BOOST_ASIO_NO_DEPRECATED
                            BOOST_ASIO_SEPARATE_COMPILATION)
 target_link_libraries(header_libraries INTERFACE Threads::Threads)
 if(WIN32)
