@@ -2,9 +2,9 @@
 // records the commands, answers them as a test arranges and sends events.
 
 import type { Page } from 'playwright-core';
-import type { PageBridge } from '../../../apps/desktop/web/shared/bridge';
-import { UiDefaultConfig } from '../../../apps/desktop/web/shared/defaults';
-import type { AppConfig, UiSnapshot } from '../../../apps/desktop/web/shared/types';
+import type { PageBridge } from '@web/shared/bridge';
+import { UiDefaultConfig } from '@web/shared/defaults';
+import type { AppConfig, UiSnapshot } from '@web/shared/types';
 
 type Handler = (args: any) => unknown;
 type Outcome = { value?: unknown; error?: string };
@@ -81,6 +81,11 @@ export class FakeShell {
       `mirel://${name}`,
       payload,
     ] as const);
+  }
+
+  /** Settles once the page has every answer given so far, since answers keep their order. */
+  async delivered(): Promise<void> {
+    await this.page.evaluate(() => window.runCommand('ping', {}));
   }
 
   /** Stores settings as the core does: the event goes out ahead of the answer. */

@@ -1,5 +1,5 @@
-import { emptySlot } from '../../../apps/desktop/web/shared/key-slots';
-import type { ApiKeySlotView, VaultEntry } from '../../../apps/desktop/web/shared/types';
+import { emptySlot } from '@web/shared/key-slots';
+import type { ApiKeySlotView, VaultEntry } from '@web/shared/types';
 
 /** A slot that holds a healthy key, unless `members` say otherwise. */
 export const keySlot = (slot: number, members: Partial<ApiKeySlotView> = {}): ApiKeySlotView => ({

@@ -22,7 +22,8 @@ export function useHitRectReport(pill: RefObject<HTMLElement>, look: Inputs): vo
 
   useLayoutEffect(() => {
     const observer = new ResizeObserver(reportHitRect);
-    observer.observe(pill.current!);
+    // The border box, because a change of status may animate the padding alone.
+    observer.observe(pill.current!, { box: 'border-box' });
     // A window that starts hidden may get its size late, which moves the centred pill.
     addEventListener('resize', reportHitRect);
     return () => {

@@ -5,23 +5,34 @@ import type { ComponentChildren } from 'preact';
 import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { useLatest } from '../../shared/hooks';
 
-/** Enough for fast scrolling to find rows ready, and for Tab to find the next one. */
-const OVERSCAN_PX = 600;
+/** Rows this near the viewport must be drawn, so that scrolling and Tab find them ready. */
+const NEEDED_MARGIN_PX = 180;
+/** Drawing further than that leaves room to scroll before the list has to be redrawn. */
+const DRAWN_MARGIN_PX = 400;
 
-/** The top edge of every row, followed by the bottom edge of the last. */
-function edgesOf(heights: number[]): number[] {
-  let edge = 0;
-  return [0, ...heights.map((height) => (edge += height))];
+/** The rows from `first` up to but not including `end`, and the height of the others. */
+interface Slice {
+  first: number;
+  end: number;
+  abovePx: number;
+  belowPx: number;
 }
 
-/** The rows, from `first` up to but not including `end`, that reach into the given span. */
-function rowsBetween(edges: number[], top: number, bottom: number) {
-  const rowCount = edges.length - 1;
-  const edgesAbove = (y: number) => edges.findLastIndex((edge) => edge <= y);
-  return {
-    first: Math.min(Math.max(0, edgesAbove(top)), rowCount),
-    end: Math.min(edgesAbove(bottom) + 1, rowCount),
-  };
+/** The rows that reach into a span, given in pixels from the list's top. */
+function sliceBetween(heights: number[], top: number, bottom: number): Slice {
+  const slice = { first: 0, end: heights.length, abovePx: 0, belowPx: 0 };
+  let y = 0;
+  for (const height of heights) {
+    if (y + height <= top) {
+      slice.first += 1;
+      slice.abovePx += height;
+    } else if (y >= bottom) {
+      slice.end -= 1;
+      slice.belowPx += height;
+    }
+    y += height;
+  }
+  return slice;
 }
 
 interface WindowedListProps<Item> {
@@ -35,56 +46,50 @@ interface WindowedListProps<Item> {
 export function WindowedList<Item extends { id: string }>(props: WindowedListProps<Item>) {
   const { items, rowHeightGuess, children: renderRow } = props;
   const list = useRef<HTMLDivElement>(null);
-  const [measured, setMeasured] = useState(new Map<string, number>());
-  /** The part of the list that the window shows, in pixels from the list's top. */
-  const [viewport, setViewport] = useState({ top: 0, bottom: innerHeight });
+  const [measured] = useState(new Map<string, number>());
+  /** How far the list's top was scrolled out of the window when the rows were last chosen. */
+  const [view, setView] = useState({ scrolledPx: 0 });
 
-  const edges = useMemo(
-    () => edgesOf(items.map(({ id }) => measured.get(id) ?? rowHeightGuess)),
-    [items, measured],
-  );
-  const rowsNear = ({ top, bottom }: typeof viewport) =>
-    rowsBetween(edges, top - OVERSCAN_PX, bottom + OVERSCAN_PX);
-  const { first, end } = rowsNear(viewport);
+  const heights = useMemo(() => items.map(({ id }) => measured.get(id) ?? rowHeightGuess), [items]);
+  const sliceAt = (scrolledPx: number, marginPx: number) =>
+    sliceBetween(heights, scrolledPx - marginPx, scrolledPx + innerHeight + marginPx);
+  const drawn = sliceAt(view.scrolledPx, DRAWN_MARGIN_PX);
 
-  function measureRows() {
-    const rows = [...list.current!.querySelectorAll<HTMLElement>(':scope > [data-row]')];
-    const changed = rows
-      .map((row) => [row.dataset.row!, row.getBoundingClientRect().height] as const)
-      .filter(([id, height]) => Math.abs(height - (measured.get(id) ?? rowHeightGuess)) > 1);
-    if (changed.length > 0) setMeasured(new Map([...measured, ...changed]));
+  /** Needs no redraw: a row's height matters to the spacers only once it is no longer drawn. */
+  function measureDrawnRows() {
+    list.current!.querySelectorAll<HTMLElement>(':scope > [data-row]').forEach((row, i) => {
+      const { height } = row.getBoundingClientRect();
+      heights[drawn.first + i] = height;
+      measured.set(row.dataset.row!, height);
+    });
   }
 
-  function followViewport() {
-    const top = -list.current!.getBoundingClientRect().top;
-    const current = { top, bottom: top + innerHeight };
-    const wanted = rowsNear(current);
-    if (wanted.first !== first || wanted.end !== end) setViewport(current);
-  }
-
-  const catchUp = useLatest(() => {
-    measureRows();
-    followViewport();
+  const followViewport = useLatest(() => {
+    measureDrawnRows();
+    const scrolledPx = -list.current!.getBoundingClientRect().top;
+    const needed = sliceAt(scrolledPx, NEEDED_MARGIN_PX);
+    if (needed.first < drawn.first || needed.end > drawn.end) setView({ scrolledPx });
   });
-  useLayoutEffect(() => catchUp.current());
+
+  useLayoutEffect(() => followViewport.current());
   useLayoutEffect(() => {
     const listening = new AbortController();
-    for (const event of ['scroll', 'resize']) {
-      // Captured, since the scrolling of an ancestor does not bubble.
-      addEventListener(event, () => catchUp.current(), { capture: true, signal: listening.signal });
-    }
+    // Captured, since the scrolling of an ancestor does not bubble.
+    const options = { capture: true, signal: listening.signal };
+    addEventListener('scroll', () => followViewport.current(), options);
+    addEventListener('resize', () => followViewport.current(), options);
     return () => listening.abort();
   }, []);
 
   return (
     <div ref={list} class={props.class}>
-      <div class="windowed-spacer" style={{ height: `${edges[first]}px` }} />
-      {items.slice(first, end).map((item) => (
+      <div class="windowed-spacer" style={{ height: `${drawn.abovePx}px` }} />
+      {items.slice(drawn.first, drawn.end).map((item) => (
         <div key={item.id} data-row={item.id}>
           {renderRow(item)}
         </div>
       ))}
-      <div class="windowed-spacer" style={{ height: `${edges.at(-1)! - edges[end]!}px` }} />
+      <div class="windowed-spacer" style={{ height: `${drawn.belowPx}px` }} />
     </div>
   );
 }

@@ -1,0 +1,127 @@
+import { HudDesigns } from '@web/shared/designs';
+import type { Page } from 'playwright-core';
+import { expect } from 'vitest';
+import { failsWith, type FakeShell } from '../support/fake-shell';
+import { freezeClock, MARKUP, test, textsOf } from '../support/page-test';
+
+const hitRect = (shell: FakeShell) => expect.poll(() => shell.sent('set_overlay_hit_rect').at(-1));
+
+const centred = (width: number, height: number) => ({
+  x: (280 - width) / 2,
+  y: (68 - height) / 2,
+  width,
+  height,
+});
+
+/** Lets the figure settle, then adds up how much of the canvas is painted, and how much amber. */
+async function paintAfterASecond(page: Page) {
+  await page.clock.runFor(1000);
+  return page.locator('canvas').evaluate((canvas: HTMLCanvasElement) => {
+    const { data } = canvas.getContext('2d')!.getImageData(0, 0, canvas.width, canvas.height);
+    const paint = { all: 0, amber: 0 };
+    for (let i = 0; i < data.length; i += 4) {
+      paint.all += data[i + 3]!;
+      if (data[i]! > 200 && data[i + 2]! < 60) paint.amber += data[i + 3]!;
+    }
+    return paint;
+  });
+}
+
+test('each status has its own content, and the core learns the box it takes', async ({
+  openOverlay,
+  page,
+}) => {
+  const shell = await openOverlay();
+  for (const [status, content, width, height] of [
+    ['idle', '.idle-glint', 62, 13],
+    ['connecting', '.hud-dots', 57, 26],
+    ['listening', 'canvas', 104, 30],
+    ['recovering', 'canvas', 104, 30],
+    ['processing', '.hud-dots', 57, 26],
+    ['inserted', '.hud-check-svg', 34, 26],
+  ] as const) {
+    await shell.emit('hud-state', { status });
+    await page.locator(`.state-${status} ${content}`).waitFor();
+    await hitRect(shell).toEqual(centred(width, height));
+  }
+});
+
+test('a message is shown as text, and cut to fit the window', async ({ openOverlay, page }) => {
+  const shell = await openOverlay();
+  for (const [status, message, shown] of [
+    ['copied_fallback', '', 'Copied'],
+    ['error', null, 'Error'],
+    ['error', MARKUP.repeat(3), MARKUP.repeat(3)],
+  ]) {
+    await shell.emit('hud-state', { status, message });
+    await textsOf(page.getByRole('button')).toEqual([shown]);
+  }
+  await hitRect(shell).toEqual(centred(236, 26));
+});
+
+test('the pill follows the settings and its window, even after a failed start', async ({
+  openOverlay,
+  page,
+}) => {
+  const shell = await openOverlay({ commands: { get_app_snapshot: failsWith('bad vault') } });
+  await shell.store({ ...shell.config, pillSize: 'standard', hudStyle: 'zen_line', theme: 'dark' });
+  await page.locator('[data-theme=dark] .style-zen_line').waitFor();
+  await hitRect(shell).toEqual(centred(74, 15));
+
+  await page.setViewportSize({ width: 380, height: 68 });
+  await hitRect(shell).toMatchObject({ x: 153 });
+});
+
+test('a click toggles the dictation', async ({ openOverlay, button }) => {
+  const shell = await openOverlay();
+  await button('Click to toggle hands-free dictation').click();
+  await shell.emit('hud-state', { status: 'listening' });
+  await button('Stop dictation').click();
+  await expect.poll(() => shell.sent('toggle_dictation')).toHaveLength(2);
+});
+
+test('every design draws a figure that grows with the voice', async ({ openOverlay, page }) => {
+  await freezeClock(page);
+  const shell = await openOverlay();
+  await shell.emit('hud-state', { status: 'listening' });
+  for (const { id } of HudDesigns) {
+    await shell.store({ ...shell.config, hudStyle: id });
+    await shell.emit('audio-levels', [0]);
+    const silent = await paintAfterASecond(page);
+    await shell.emit('audio-levels', [1]);
+    const loud = await paintAfterASecond(page);
+    expect(silent.all, id).toBeGreaterThan(0);
+    expect(loud.all, id).toBeGreaterThan(silent.all);
+  }
+});
+
+test('the figure turns amber while the connection recovers', async ({ openOverlay, page }) => {
+  await freezeClock(page);
+  const shell = await openOverlay();
+  await shell.emit('hud-state', { status: 'listening' });
+  expect((await paintAfterASecond(page)).amber).toBe(0);
+  await shell.emit('hud-state', { status: 'recovering' });
+  const paint = await paintAfterASecond(page);
+  expect(paint.amber).toBeGreaterThan(paint.all / 2);
+});
+
+test('no frames are asked for once the dictation is over', async ({ openOverlay, page }) => {
+  await freezeClock(page);
+  const shell = await openOverlay();
+  const requests = await page.evaluateHandle(() => {
+    const requests = { count: 0 };
+    const request = requestAnimationFrame;
+    window.requestAnimationFrame = (callback) => (requests.count++, request(callback));
+    return requests;
+  });
+  async function framesInASecondOf(status: string) {
+    await shell.emit('hud-state', { status });
+    await requests.evaluate((requests) => (requests.count = 0));
+    await shell.emit('audio-levels', [1]);
+    await page.clock.runFor(1000);
+    return requests.evaluate(({ count }) => count);
+  }
+
+  expect(await framesInASecondOf('listening')).toBeGreaterThan(30);
+  expect(await framesInASecondOf('idle')).toBe(0);
+});

@@ -1,0 +1,70 @@
+import { expect } from 'vitest';
+import { MARKUP, test, textsOf } from '../support/page-test';
+import { keySlot, recording } from '../support/records';
+
+test('the figures follow the recordings and the keys', async ({ openStudio, page }) => {
+  const figures = textsOf(page.locator('.metric-value'));
+  const shell = await openStudio('Overview');
+  await figures.toEqual(['0', '—', '0 / 0.0m', '0 / 5']);
+
+  await shell.emit('vault-updated', [
+    recording('a', { wordCount: 1200, durationMs: 200_000 }),
+    recording('b', { wordCount: 34, durationMs: 4000 }),
+  ]);
+  await shell.emit('keys-updated', {
+    slots: [keySlot(1, { latencyEmaMs: 118 }), keySlot(2, { health: 'invalid' })],
+  });
+  await figures.toEqual(['1,234', '118 ms', '2 / 3.4m', '1 / 5']);
+});
+
+test('dictating needs a key that is switched on, healthy or not', async ({
+  openStudio,
+  button,
+  expectNotice,
+}) => {
+  const shell = await openStudio('Overview');
+  await shell.emit('keys-updated', [keySlot(1, { enabled: false })]);
+  await button('Dictate').click();
+  await expectNotice('Add an API key in API Key Pool first.');
+
+  await shell.emit('keys-updated', [keySlot(1, { health: 'invalid' })]);
+  await button('Dictate').click();
+  await expect.poll(() => shell.sent('start_dictation')).toEqual([{ sourceText: null }]);
+});
+
+test('a running dictation can be read, copied, stopped and cancelled', async ({
+  openStudio,
+  button,
+  page,
+}) => {
+  const pad = textsOf(page.locator('.compact-live-box'));
+  const shell = await openStudio('Overview');
+  await shell.emit('hud-state', { status: 'connecting' });
+  await pad.toEqual(['Listening…']);
+  expect(await button('Copy transcript').isDisabled()).toBe(true);
+
+  await shell.emit('hud-state', { status: 'listening', interimText: MARKUP });
+  await pad.toEqual([MARKUP]);
+  await button('Stop').click();
+  await button('Cancel dictation').click();
+
+  await shell.emit('hud-state', { status: 'processing', interimText: 'dra', finalText: ' done ' });
+  expect(await button('Dictate').isDisabled()).toBe(true);
+  await button('Copy transcript').click();
+  await expect.poll(() => shell.sent('copy_to_clipboard')).toEqual([{ text: 'done' }]);
+  expect([shell.sent('stop_dictation'), shell.sent('cancel_dictation')]).toEqual([[{}], [{}]]);
+});
+
+test('the mode and the pill design are saved as they are chosen', async ({
+  openStudio,
+  button,
+  page,
+}) => {
+  const shell = await openStudio('Overview');
+  await button('Verbatim').click();
+  await page.getByRole('radio', { name: 'Ember Spark' }).press('Space');
+  await expect
+    .poll(() => shell.config)
+    .toMatchObject({ transcriptionMode: 'VERBATIM', hudStyle: 'ember_spark' });
+  await textsOf(page.getByRole('radio', { checked: true })).toEqual(['Ember Spark']);
+});

@@ -1,0 +1,123 @@
+import { expect } from 'vitest';
+import { failsWith } from '../support/fake-shell';
+import { freezeClock, MARKUP, pageUrl, test, textsOf } from '../support/page-test';
+import { keySlot, recording } from '../support/records';
+
+const VIEWS = ['Overview', 'Audio Vault', 'API Key Pool', 'Dictionary', 'Settings'];
+
+test('nothing is saved until the settings have arrived from the core', async ({
+  openStudio,
+  button,
+  page,
+  expectNotice,
+}) => {
+  const shell = await openStudio('Dictionary', {
+    commands: { get_app_snapshot: failsWith('bad vault') },
+  });
+  await expectNotice('Failed to load Studio state: bad vault');
+
+  const trigger = page.getByLabel('Snippet trigger phrase').first();
+  await trigger.fill('changed');
+  await expectNotice('Could not save config: Settings could not be loaded (bad vault)');
+  expect(await trigger.inputValue()).toBe('my email');
+  expect(shell.sent('save_config')).toEqual([]);
+
+  await shell.store({ ...shell.config, snippets: [] });
+  await button('Theme: Dark').click();
+  await expect.poll(() => shell.config).toMatchObject({ snippets: [], theme: 'dark' });
+});
+
+test('a failed save is reported as text for a while, and the edit stays', async ({
+  openStudio,
+  button,
+  page,
+  expectNotice,
+}) => {
+  await freezeClock(page);
+  await openStudio('Settings', { commands: { save_config: failsWith(MARKUP) } });
+  await button('Smart').click();
+  await expectNotice(`Could not save config: ${MARKUP}`);
+  await textsOf(page.locator('.status-mode-pill.offline')).toEqual(['Verbatim']);
+
+  await page.clock.runFor(3800);
+  expect(await page.getByRole('status').count()).toBe(1);
+  await page.clock.runFor(400);
+  await textsOf(page.getByRole('status')).toEqual([]);
+});
+
+test('the theme is the chosen one, or follows the system', async ({ openStudio, button, page }) => {
+  const canvas = () =>
+    expect.poll(() => page.evaluate(() => getComputedStyle(document.body).backgroundColor));
+  const [light, dark] = ['rgb(247, 246, 242)', 'rgb(17, 18, 20)'];
+  await openStudio('Overview');
+  await canvas().toBe(light);
+  await page.emulateMedia({ colorScheme: 'dark' });
+  await canvas().toBe(dark);
+  await button('Theme: Light').click();
+  await canvas().toBe(light);
+});
+
+test('an event without a payload makes the page fetch the state afresh', async ({
+  openStudio,
+  page,
+}) => {
+  const shell = await openStudio('Audio Vault');
+  shell.commands.get_app_snapshot = () => ({ keyPool: [keySlot(1)] });
+  shell.commands.list_vault_entries = () => [recording('fetched')];
+
+  await shell.emit('keys-updated', null);
+  await textsOf(page.locator('.status-mode-pill.online')).toEqual(['Smart']);
+  await shell.emit('vault-updated', null);
+  await textsOf(page.locator('.vault-transcript')).toEqual(['Transcript fetched']);
+});
+
+test('no view overflows the smallest window, however long its texts', async ({
+  openStudio,
+  button,
+  page,
+}) => {
+  const long = 'W'.repeat(300);
+  await page.setViewportSize({ width: 640, height: 520 });
+  const shell = await openStudio('Overview', {
+    config: { customVocabulary: [long], microphoneDevice: long },
+    microphones: [{ id: long, name: long, isDefault: true }],
+    vault: [recording('long', { transcript: long })],
+  });
+  await shell.emit('hud-state', { status: 'listening', interimText: long });
+
+  for (const view of VIEWS) {
+    await button(view).click();
+    const overflows = await page
+      .locator('main, nav, .card, .vault-card, .slot-card')
+      .evaluateAll((boxes) => boxes.filter((box) => box.scrollWidth > box.clientWidth).length);
+    expect(overflows, view).toBe(0);
+  }
+});
+
+test('the page is drawn while the font service keeps it waiting', async ({ page }) => {
+  await page.route(/^https:/, () => {});
+  await page.goto(pageUrl('index.html'), { waitUntil: 'commit' });
+  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length);
+  await textsOf(page.getByRole('heading', { level: 1 })).toEqual(['Overview']);
+});
+
+test('in a plain browser, a dictation in the studio shows on the overlay page', async ({
+  page,
+  button,
+}) => {
+  const overlay = await page.context().newPage();
+  await overlay.goto(pageUrl('overlay.html'));
+  await page.goto(pageUrl('index.html'));
+
+  await button('Dictate').click();
+  await overlay.getByRole('button', { name: 'Stop dictation' }).waitFor();
+  await button('Stop').click();
+  await overlay.getByLabel('Inserted').waitFor();
+  await button('Audio Vault').click();
+  await textsOf(page.getByRole('article')).toHaveLength(5);
+
+  await overlay.getByRole('button', { name: 'Zen Line' }).click();
+  await overlay.getByRole('button', { name: 'Micro' }).click();
+  await overlay.getByRole('button', { name: 'Error' }).click();
+  await textsOf(overlay.locator('.style-zen_line.size-micro')).toEqual(['All keys busy']);
+});

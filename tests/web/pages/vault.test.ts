@@ -1,0 +1,172 @@
+import { times } from '@web/shared/numbers';
+import { synthesizePreviewWav } from '@web/shared/preview/wav';
+import type { Page } from 'playwright-core';
+import { expect } from 'vitest';
+import { deferred } from '../support/deferred';
+import { failsWith } from '../support/fake-shell';
+import { MARKUP, test, textsOf } from '../support/page-test';
+import { recording } from '../support/records';
+
+const LONG_MS = 120_000;
+const LONG_AUDIO = synthesizePreviewWav(LONG_MS, 'any');
+const TWO = ['a', 'b'].map((id) => recording(id, { durationMs: LONG_MS }));
+
+const transcripts = (page: Page) => textsOf(page.locator('.vault-transcript'));
+
+/** Answers with a function that counts the audio elements now making sound. */
+async function watchAudio(page: Page) {
+  const started = await page.evaluateHandle(() => {
+    const started: HTMLMediaElement[] = [];
+    const { play } = HTMLMediaElement.prototype;
+    HTMLMediaElement.prototype.play = function () {
+      started.push(this);
+      return play.call(this);
+    };
+    return started;
+  });
+  return () => started.evaluate((all) => all.filter((audio) => !audio.paused).length);
+}
+
+test('a search narrows the list and marks its matches, all as plain text', async ({
+  openStudio,
+  button,
+  page,
+}) => {
+  const vault = [recording('a', { transcript: MARKUP, targetApp: MARKUP }), recording('b')];
+  await openStudio('Audio Vault', { vault });
+  await page.getByLabel('Search Audio Vault').fill('<B>');
+  await transcripts(page).toEqual([MARKUP]);
+  await textsOf(page.locator('mark')).toEqual(['<b>']);
+
+  await button('Bangla').click();
+  await transcripts(page).toEqual([]);
+  await page.getByText('No recordings yet').waitFor();
+});
+
+test("a card shows its application's own icon, or else a fitting glyph", async ({
+  openStudio,
+  page,
+}) => {
+  const targets = ['Code.exe — notes', 'chrome.exe — WhatsApp', 'chrome.exe — News', null];
+  await openStudio('Audio Vault', {
+    vault: targets.map((targetApp, i) => recording(`r${i}`, { targetApp })),
+    commands: { get_app_icons_map: () => ({ proc_code: 'data:image/png;base64,' }) },
+  });
+  const badges = page.locator('.vault-app-icon');
+  await expect
+    .poll(() => badges.evaluateAll((all) => all.map((badge) => badge.classList[1] ?? 'plain')))
+    .toEqual(['real', 'whatsapp', 'browser', 'plain']);
+});
+
+test('a recording plays, seeks and pauses, is fetched once and falls silent with the view', async ({
+  openStudio,
+  button,
+  page,
+}) => {
+  const shell = await openStudio('Audio Vault', {
+    vault: TWO.slice(0, 1),
+    commands: { get_vault_audio_base64: () => LONG_AUDIO },
+  });
+  const sounding = await watchAudio(page);
+  const time = textsOf(page.locator('.wav-time'));
+
+  await button('Play').click();
+  await button('Pause').waitFor();
+  await page.getByRole('slider').click();
+  await time.toEqual([expect.stringMatching(/^01:/)]);
+  await button('Pause').click();
+  await time.toEqual(['02:00']);
+  expect(await sounding()).toBe(0);
+
+  await button('Play').click();
+  await time.toEqual([expect.stringMatching(/^00:/)]);
+  expect(await sounding()).toBe(1);
+  await button('Overview').click();
+  expect(await sounding()).toBe(0);
+  expect(shell.sent('get_vault_audio_base64')).toEqual([{ id: 'a' }]);
+});
+
+test('audio that arrives late does not play over the recording chosen since', async ({
+  openStudio,
+  button,
+  page,
+}) => {
+  const late = deferred<string>();
+  const shell = await openStudio('Audio Vault', {
+    vault: TWO,
+    commands: { get_vault_audio_base64: ({ id }) => (id === 'a' ? late.promise : LONG_AUDIO) },
+  });
+  const sounding = await watchAudio(page);
+  await button('Play').first().click();
+  await button('Play').last().click();
+  await button('Pause').waitFor();
+
+  late.resolve(LONG_AUDIO);
+  await shell.delivered();
+  expect(await sounding()).toBe(1);
+});
+
+test('a slow re-transcription does not bring back a recording deleted meanwhile', async ({
+  openStudio,
+  button,
+  page,
+}) => {
+  const slow = deferred<object>();
+  const shell = await openStudio('Audio Vault', {
+    vault: TWO,
+    commands: { retranscribe_vault_entry: () => slow.promise },
+  });
+  await button('Re-transcribe').first().click();
+  expect(await button('Re-transcribe').first().isDisabled()).toBe(true);
+  await button('Delete').last().click();
+  await transcripts(page).toEqual(['Transcript a']);
+
+  slow.resolve(recording('a', { transcript: 'Heard again' }));
+  await transcripts(page).toEqual(['Heard again']);
+  await button('Copy transcript').click();
+  await expect.poll(() => shell.sent('copy_to_clipboard')).toEqual([{ text: 'Heard again' }]);
+  expect(shell.sent('delete_vault_entry')).toEqual([{ id: 'b' }]);
+});
+
+test.for([
+  ['Play', 'get_vault_audio_base64', 'Unable to play WAV audio: gone'],
+  ['Re-transcribe', 'retranscribe_vault_entry', 'Re-transcribe failed: gone'],
+  ['Delete', 'delete_vault_entry', 'Delete failed: gone'],
+] as const)(
+  'a failed %s is reported and can be tried again',
+  async ([name, command, notice], { openStudio, button, expectNotice }) => {
+    await openStudio('Audio Vault', {
+      vault: [recording('a')],
+      commands: { [command]: failsWith('gone') },
+    });
+    await button(name).click();
+    await expectNotice(notice);
+    expect(await button(name).isEnabled()).toBe(true);
+  },
+);
+
+test('thousands of recordings scroll as one list, though few are drawn', async ({
+  openStudio,
+  page,
+}) => {
+  const wordy = (i: number) => `Number ${i}.` + ' word'.repeat((i % 3) * 60);
+  const vault = times(3000, (i) => recording(`r${i}`, { transcript: wordy(i) }));
+  await openStudio('Audio Vault', { vault });
+  const numberAt = (y: number) =>
+    page.evaluate((y) => document.elementFromPoint(700, y)?.closest('[data-row]')?.textContent, y);
+  const scrollTo = (fraction: number) =>
+    page.locator('main').evaluate((main, fraction) => {
+      main.scrollTo({ top: main.scrollHeight * fraction, behavior: 'instant' });
+    }, fraction);
+
+  await page.getByText('Number 2.').click();
+  await scrollTo(0.5);
+  await expect.poll(() => numberAt(10)).toMatch(/Number 1[45]\d\d\./);
+  await expect.poll(() => numberAt(750)).toMatch(/Number 15\d\d\./);
+  expect(await page.getByRole('article').count()).toBeLessThan(30);
+
+  await scrollTo(1);
+  await expect.poll(() => numberAt(680)).toMatch('Number 2999.');
+  await scrollTo(0);
+  await textsOf(page.getByTitle('Click to collapse')).toEqual([wordy(2)]);
+});
