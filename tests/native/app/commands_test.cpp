@@ -192,7 +192,7 @@ TEST_F(Commands, TheSnapshotHasAllThatThePagesRead) {
   launch_at_login.reading.fail_with("unknown");
   const Json snapshot = call("get_app_snapshot");
   EXPECT_EQ(keys_of(snapshot),
-            "config keyPool keys rotationStrategy vault microphones hud hudState "
+            "config keyPool keys rotationStrategy vault microphones hud hudState hydrogenStatus "
             "trayActive autostartEnabled dataDir modelId avgRttMs");
   EXPECT_EQ(snapshot["hud"].dump(),
             R"({"status":"idle","mode":"SMART","vadMode":"auto","interimText":"","finalText":"",)"
