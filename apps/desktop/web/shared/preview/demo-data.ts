@@ -13,7 +13,7 @@ export function describeKey(key: string) {
   const prefix = ['AQ.', 'AIza'].find((prefix) => key.startsWith(prefix));
   return {
     maskedKey: key.length <= 10 ? '••••••••' : `${key.slice(0, 6)}••••${key.slice(-4)}`,
-    keyFormat: prefix ? `AI Studio (${prefix.replace('.', '')})` : 'Custom Key',
+    keyFormat: prefix ? `AI Studio (${prefix})` : 'Custom Key',
     hasKey: true,
   };
 }
