@@ -18,6 +18,12 @@ XDevice* open_keyboard(Display* display) {
   return nullptr;
 }
 
+// Right Alt stays the same key on layouts that make it AltGr.
+KeyCode key_named(Display* display, const std::string& name) {
+  constexpr KeyCode kRightAlt = 108;
+  return name == "Alt_R" ? kRightAlt : XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
+}
+
 }  // namespace
 
 int main() {
@@ -32,7 +38,7 @@ int main() {
 
   for (std::string verb, name; std::cin >> verb >> name;) {
     if (verb != "modifiers") {
-      const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
+      const KeyCode key = key_named(display, name);
       XTestFakeDeviceKeyEvent(display, keyboard, key, verb == "press", nullptr, 0, CurrentTime);
     }
     XkbStateRec state{};
