@@ -1,0 +1,85 @@
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { until } from '../support/virtual_desktop/desktop.mjs';
+import { PILL_TITLE, PUSH_TO_TALK } from '../support/virtual_desktop/vendaro.mjs';
+import { prepareScene, startScene } from './scene.mjs';
+
+// The pill is then on the screen only while it has something to tell.
+const UNDOCKED = { keepIdlePillDocked: false };
+
+/** Tries to dictate until the pill answers, and waits for the pill to have said its piece. */
+async function attemptDictation({ desktop, keyboard }) {
+  await until('the pill', async () => {
+    await keyboard.tap(PUSH_TO_TALK);
+    return desktop.findWindow(PILL_TITLE);
+  });
+  await until('the pill to go', async () => !(await desktop.findWindow(PILL_TITLE)));
+}
+
+test('without a sound server or a microphone the pill answers, and dictation works once both are there', async (t) => {
+  const scene = await prepareScene(t, { sound: false, config: UNDOCKED });
+  const { desktop, vendaro } = scene;
+  vendaro.launch({ args: ['--autostart'] });
+
+  await attemptDictation(scene);
+  await desktop.sound.start({ microphone: false });
+  await attemptDictation(scene);
+  await assert.rejects(vendaro.readJson('vault/vault.json'), { code: 'ENOENT' });
+
+  await desktop.sound.stop();
+  await desktop.sound.start();
+  const editor = await desktop.openTextWindow();
+  await vendaro.dictate('hello');
+  await editor.untilText('hello');
+});
+
+test('when the sound server dies the words so far arrive, and the next dictation works', async (t) => {
+  const { desktop, vendaro, editor, keyboard } = await startScene(t);
+
+  await keyboard.press(PUSH_TO_TALK);
+  await vendaro.sayToService('one');
+  await desktop.sound.stop();
+  await keyboard.release(PUSH_TO_TALK);
+  await editor.untilText('one');
+
+  await desktop.sound.start();
+  await vendaro.dictate('two');
+  await editor.untilText('onetwo');
+});
+
+test('when the target window vanishes the words are kept, and the next dictation works', async (t) => {
+  const config = { liveTypingMode: 'live_smart' };
+  const { desktop, vendaro, editor, keyboard } = await startScene(t, { config });
+
+  await keyboard.press(PUSH_TO_TALK);
+  await vendaro.sayToService('one two');
+  await editor.process.stop();
+  await vendaro.sayToService('three four');
+  await keyboard.release(PUSH_TO_TALK);
+  const [recording] = await vendaro.untilRecordings(1);
+  assert.equal(recording.transcript, 'one two three four');
+
+  const next = await desktop.openTextWindow('Letter');
+  await vendaro.dictate('five');
+  await next.untilText('five');
+  assert.ok(!next.events.includes(`press ${PUSH_TO_TALK}`));
+});
+
+test('Quit ends with code 0 while the service has yet to answer', async (t) => {
+  const { service, vendaro, keyboard } = await prepareScene(t);
+
+  service.script({ sockets: [{ mute: true }] });
+  await vendaro.start();
+  await keyboard.press(PUSH_TO_TALK);
+  await until('the connection', () => service.received.sockets[0]?.setup);
+  assert.equal(await vendaro.quit(), 0);
+  await keyboard.release(PUSH_TO_TALK);
+  assert.equal(await keyboard.modifiers(), 0);
+
+  service.script({ sockets: [{ answerDelayMs: 600_000 }] });
+  await vendaro.start();
+  await vendaro.dictate('hello');
+  await until('the end of the input', () => service.received.sockets[0].endedAt);
+  assert.equal(await vendaro.quit(), 0);
+});
