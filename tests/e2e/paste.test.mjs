@@ -20,7 +20,7 @@ test('spoken words are pasted into another application, and the copied text come
   );
   const [recording] = await vendaro.untilRecordings(1);
   assert.equal(recording.insertionStatus, 'Inserted');
-  assert.equal(recording.targetApp, editor.title);
+  assert.equal(recording.targetApp, 'text_window — Notes');
   assert.match(recording.targetAppIcon, /^text_window_/);
 });
 

@@ -6,10 +6,11 @@
 
 namespace {
 
-void save_clipboard() {
+gboolean save_clipboard() {
   g_autofree char* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
   std::cout << (text ? text : "") << std::endl;
   gtk_main_quit();
+  return GDK_EVENT_PROPAGATE;
 }
 
 }  // namespace
@@ -17,10 +18,9 @@ void save_clipboard() {
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
   GtkWidget* manager = gtk_invisible_new();
-  const GdkAtom selection = gdk_atom_intern_static_string("CLIPBOARD_MANAGER");
-  gtk_selection_add_target(manager, selection, gdk_atom_intern_static_string("SAVE_TARGETS"), 0);
-  g_signal_connect(manager, "selection-get", save_clipboard, nullptr);
-  gtk_selection_owner_set(manager, selection, GDK_CURRENT_TIME);
+  g_signal_connect(manager, "selection-request-event", G_CALLBACK(save_clipboard), nullptr);
+  gtk_selection_owner_set(manager, gdk_atom_intern_static_string("CLIPBOARD_MANAGER"),
+                          GDK_CURRENT_TIME);
   std::cout << "ready" << std::endl;
   gtk_main();
 }

@@ -128,8 +128,9 @@ class X11KeyboardHook final : public KeyboardHook {
   // take the focus from the active window for a moment at every press.
   void follow_active_window() {
     const ::Window window = x_.active_window().value_or(x_.root());
-    if (window == grab_window_) return;
-    set_grabs({});
+    if (window != grab_window_) set_grabs({});
+    // The same id may belong to a new window by now, and the grabs went with the old one.
+    grabbed_.reset();
     grab_window_ = window;
     update_grabs();
   }
