@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/audio_vault/pcm.h"
-
 namespace mirel {
 namespace {
 
-constexpr std::size_t kBlockBytes = 4000 * kBytesPerMillisecond;
+// So large that the allocator maps each block by itself: it takes up memory only as it fills, and
+// goes back to the system when freed. Small blocks would leave a long dictation's heap behind.
+constexpr std::size_t kBlockBytes = 32 << 20;
 
 }  // namespace
 

@@ -52,6 +52,12 @@ TEST_P(Dictation, GivesTheSpokenWordsDespiteFramesThatAreNoMessages) {
   EXPECT_FALSE(expect_the_whole_sentence().session_recovered);
 }
 
+// One transport ends the connection at such a frame, another hands it on to be skipped.
+TEST_P(Dictation, GivesTheSpokenWordsDespiteATextFrameThatIsNotUtf8) {
+  start(R"("fault":"brokenText","afterWords":4)").feed(spoken_pcm(kSentence));
+  expect_the_whole_sentence();
+}
+
 TEST_P(Dictation, SurvivesAMishapInMidSentence) {
   struct Case {
     std::string_view plan;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/audio_vault/wav_format.h"
+#include "core/live_client/audio_buffer.h"
 #include "tests/support/speech/session_rig.h"
 
 namespace mirel {
@@ -14,6 +15,18 @@ constexpr char kActivityEnd[] = R"({"voiceActivity":{"type":"ACTIVITY_END"}})";
 constexpr char kTurnComplete[] = R"({"serverContent":{"turnComplete":true}})";
 
 std::string silence(std::size_t bytes) { return std::string(bytes, '\0'); }
+
+TEST(AudioBuffer, GivesBackAnyStretchOfALongRecording) {
+  std::string pcm;
+  AudioBuffer buffer;
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const std::string piece(1'500'001, letter);
+    pcm += piece;
+    buffer.append(piece);
+  }
+  EXPECT_TRUE(buffer.copy(7, pcm.size()) == pcm.substr(7));
+  EXPECT_EQ(buffer.copy(25 * 1'500'001 - 1, 3), "yzz");
+}
 
 TEST(LiveSession, DeliversTheWordsAndTheRecordingTheMomentTheServiceAnswers) {
   FakeServiceRig rig;
@@ -175,6 +188,13 @@ TEST(LiveSession, DoesNotStartWithoutAKeyOrAPlaceForItsRecording) {
   FakeServiceRig disabled_key;
   disabled_key.keys.lock()->find(1)->enabled = false;
   EXPECT_EQ(failure_of(disabled_key), CoreError::NoApiKeys);
+
+  FakeServiceRig poisoned_pool;
+  EXPECT_ANY_THROW({
+    const auto pool = poisoned_pool.keys.lock();
+    throw std::runtime_error("while holding the lock");
+  });
+  EXPECT_EQ(failure_of(poisoned_pool), CoreError::Config);
 
   FakeServiceRig blocked_folder;
   blocked_folder.folder.write("recordings", "a file");

@@ -104,7 +104,7 @@ export class Conversation {
       junk: () => ['{"error":', '[]', Buffer.from([0xff, 0xfe])].forEach((x) => socket.send(x)),
     };
     faults[fault]();
-    this.#silent = fault !== 'junk';
+    this.#silent = fault !== 'junk' && fault !== 'brokenText';
   }
 
   #say(message) {

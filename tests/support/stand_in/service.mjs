@@ -33,7 +33,7 @@ export { VOCABULARY, WORD_MS, synthesize } from './tones.mjs';
  * @property {number} [finalEvery] Sends a final after this many words, not only at the end.
  * @property {number} [answerDelayMs] Waits this long before it answers the end of input.
  * @property {'drop'|'close'|'stall'|'error'|'goAway'|'oversized'|'brokenText'|'junk'} [fault]
- *   What it does once it has heard `afterWords` words. After all but 'junk' it says no more.
+ *   What it does once it has heard `afterWords` words. It goes on talking only after the last two.
  * @property {number} [afterWords]
  * @property {string} [message] The text of the fault 'error'.
  *
