@@ -35,7 +35,7 @@ class FakeSocket::ClientEnd final : public WebSocket {
 FakeSocket::FakeSocket(std::string url, SocketScript initial,
                        std::function<void(SocketEvent)> on_event)
     : script(std::move(initial)), url_(std::move(url)), on_event_(std::move(on_event)) {
-  if (script.refusal) fail(*script.refusal);
+  if (!script.refusal.empty()) fail(script.refusal);
   if (script.opens) emit({SocketEvent::Opened});
 }
 

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +13,12 @@ namespace mirel {
 
 // What a connection does by itself. As it stands, it is a service that works and answers at once.
 struct SocketScript {
-  std::optional<std::string> refusal;  // the handshake fails with this description
-  bool opens = true;                   // otherwise the handshake never ends
-  bool takes_frames = true;            // otherwise a send never completes
-  bool confirms = true;                // answers the setup
-  bool hears = true;                   // finds words in the audio, and sends an interim for each
-  bool answers = true;                 // sends a final and completes the turn at the end of input
+  std::string refusal;       // unless empty, the handshake fails with this description
+  bool opens = true;         // otherwise the handshake never ends
+  bool takes_frames = true;  // otherwise a send never completes
+  bool confirms = true;      // answers the setup
+  bool hears = true;         // finds words in the audio, and sends an interim for each
+  bool answers = true;       // sends a final and completes the turn at the end of input
 };
 
 // Confirms the setup and leaves all the rest to the test.
