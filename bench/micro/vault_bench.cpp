@@ -46,20 +46,7 @@ void vault_store_and_list(benchmark::State& state) {
     benchmark::DoNotOptimize(to_json(*vault.load_vault_index().value()));
   }
 }
-
-// Once, when the program starts.
-void vault_first_load(benchmark::State& state) {
-  const TempDir dir;
-  write_history(dir, state.range());
-  for (auto _ : state) benchmark::DoNotOptimize(AudioVault(dir.path()).load_vault_index().value());
-}
-
-void histories(benchmark::internal::Benchmark* run) {
-  run->Arg(1'000)->Arg(10'000)->Arg(20'000)->UseRealTime()->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(vault_store_and_list)->Apply(histories);
-BENCHMARK(vault_first_load)->Apply(histories);
+BENCHMARK(vault_store_and_list)->Arg(10'000)->Arg(20'000)->Iterations(20)->UseRealTime();
 
 }  // namespace
 }  // namespace mirel

@@ -58,6 +58,7 @@ export class Conversation {
   }
 
   #listen(pcm) {
+    this.#record.firstAudioAt ??= performance.now();
     this.#record.audioBytes += pcm.length;
     if (this.#plan.deaf) return;
     for (const word of this.#session.ear.hear(pcm)) {

@@ -69,7 +69,7 @@ class StandIn {
   certificatePath;
   /**
    * Since the last `script`, in order of arrival:
-   * sockets   { key, serverName, setup, signals, audioBytes, words, endedAt, closeCode }
+   * sockets   { key, serverName, setup, signals, audioBytes, words, firstAudioAt, endedAt, closeCode }
    * requests  { method, path, key, contentType, body }
    */
   received;

@@ -1,0 +1,100 @@
+// Push-to-talk dictations into a real window, with a service that answers at once.
+import { mkdir } from 'node:fs/promises';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+import { PUSH_TO_TALK } from '../../tests/support/virtual_desktop/vendaro.mjs';
+import { figure, median, percentile } from '../figures.mjs';
+import { familyUsage, ownUsage } from './usage.mjs';
+import { onFreshDesktop } from './workbench.mjs';
+
+const PASTE_DELAY_MS = 40;
+// The first chunk leaves with the tenth 10 ms block, this long after the first block was captured.
+const FIRST_CHUNK_FILLS_MS = 90;
+// Longer than the pill's hold, the clipboard's restore and the closing of a connection.
+const AT_REST_MS = 3000;
+
+async function fillVault(vendaro, count) {
+  const entries = Array.from({ length: count }, (_, index) => ({
+    id: `recording-${index}`,
+    createdAt: new Date(Date.now() - index * 60_000).toISOString(),
+    wavFilename: `recording-${index}.wav`,
+    durationMs: 6400,
+    rmsDbfs: -23.4,
+    transcript: `Could you send me the notes from call number ${index}? আমি বিকেলে দেখে নেব।`,
+    mode: 'SMART',
+    targetApp: 'notes — Notes',
+    insertionStatus: 'Inserted',
+    sessionRecovered: false,
+    wordCount: 14,
+  }));
+  await mkdir(join(vendaro.dataFolder, 'vault'));
+  await vendaro.writeJson('vault/vault.json', { entries });
+}
+
+/** Starts the program and gives a function that times a number of dictations. */
+async function prepare({ desktop, service, vendaro }) {
+  await vendaro.start();
+  const editor = await desktop.openTextWindow();
+  await desktop.clipboard.write('what the user had copied');
+  await sleep(AT_REST_MS);
+
+  async function dictateOnce() {
+    const expected = `${editor.text}hello`;
+    service.script();
+    const pressedAt = performance.now();
+    await desktop.keyboard.press(PUSH_TO_TALK);
+    await vendaro.sayToService('hello');
+    const releasedAt = performance.now();
+    await desktop.keyboard.release(PUSH_TO_TALK);
+    await editor.untilText(expected);
+    return {
+      captureMs: service.received.sockets[0].firstAudioAt - FIRST_CHUNK_FILLS_MS - pressedAt,
+      textMs: editor.changedAt - releasedAt,
+    };
+  }
+
+  return async (count) => {
+    const timings = [];
+    while (timings.length < count) timings.push(await dictateOnce());
+    await sleep(AT_REST_MS);
+    return timings;
+  };
+}
+
+async function longRun(workbench) {
+  const dictate = await prepare(workbench);
+  const { pid } = workbench.vendaro.process;
+  const usage = () => ({ ...ownUsage(pid), memoryMb: familyUsage(pid).memoryMb });
+  const timings = await dictate(20);
+  const warm = usage();
+  timings.push(...(await dictate(180)));
+  return { timings, warm, last: usage() };
+}
+
+async function runWithFullVault(workbench) {
+  await fillVault(workbench.vendaro, 10_000);
+  return (await prepare(workbench))(40);
+}
+
+export async function dictationFigures() {
+  const { timings, warm, last } = await onFreshDesktop({}, longRun);
+  const textMs = timings.map((timing) => timing.textMs);
+  const captureMs = timings.map((timing) => timing.captureMs);
+  const fullVaultMs = (await onFreshDesktop({}, runWithFullVault)).map((timing) => timing.textMs);
+  return [
+    figure('key released to text in the window', median(textMs), 1.5 * PASTE_DELAY_MS, 'ms'),
+    figure('  95th percentile', percentile(textMs, 95), 2.5 * PASTE_DELAY_MS, 'ms'),
+    figure('  with 10,000 recordings', median(fullVaultMs), 1.1 * median(textMs), 'ms', '+10 %'),
+    figure('key pressed to first captured audio', median(captureMs), 50, 'ms'),
+    figure('threads after 200 dictations', last.threads, warm.threads, '', 'as after 20'),
+    figure('  open files', last.openFiles, warm.openFiles, '', 'as after 20'),
+    figure(
+      '  memory of all processes',
+      last.memoryMb,
+      1.05 * warm.memoryMb,
+      'MB',
+      'after 20, +5 %',
+    ),
+  ];
+}
