@@ -1,12 +1,12 @@
 import { Search, Volume2 } from 'lucide-preact';
 import { useMemo, useState } from 'preact/hooks';
-import type { VaultEntry } from '../../shared/types';
+import type { AppIconsMap, VaultEntry } from '../../shared/types';
 import { Page } from '../controls/layout';
 import { Segmented, type Choice } from '../controls/Segmented';
 import { TextField } from '../controls/TextField';
 import type { OnVaultChange } from '../core-state';
 import type { OnToast } from '../Notice';
-import { useRecordingActions } from './actions';
+import { useRecordingActions, type RecordingActions } from './actions';
 import { useAppIcons } from './app-icons';
 import { RecordingCard } from './RecordingCard';
 import { searchVault, type VaultFilter } from './search';
@@ -32,22 +32,20 @@ function EmptyVault() {
   );
 }
 
-interface AudioVaultViewProps {
+interface SearchableListProps {
   vault: VaultEntry[];
-  onVaultChange: OnVaultChange;
-  onToast: OnToast;
+  icons: AppIconsMap;
+  actions: RecordingActions;
 }
 
-export function AudioVaultView({ vault, onVaultChange, onToast }: AudioVaultViewProps) {
+function SearchableList({ vault, icons, actions }: SearchableListProps) {
   const [searchText, setSearchText] = useState('');
   const [filter, setFilter] = useState<VaultFilter>('all');
   const [expanded, setExpanded] = useState<Record<string, boolean>>({});
-  const icons = useAppIcons(vault.length);
-  const actions = useRecordingActions(onVaultChange, onToast);
   const found = useMemo(() => searchVault(vault, filter, searchText), [vault, filter, searchText]);
 
   return (
-    <Page title="Audio Vault">
+    <>
       <div class="search-toolbar">
         <div class="search-input-wrap">
           <Search size={15} />
@@ -79,6 +77,22 @@ export function AudioVaultView({ vault, onVaultChange, onToast }: AudioVaultView
           )}
         </WindowedList>
       )}
+    </>
+  );
+}
+
+interface AudioVaultViewProps {
+  vault: VaultEntry[];
+  onVaultChange: OnVaultChange;
+  onToast: OnToast;
+}
+
+export function AudioVaultView({ vault, onVaultChange, onToast }: AudioVaultViewProps) {
+  const icons = useAppIcons(vault.length);
+  const actions = useRecordingActions(onVaultChange, onToast);
+  return (
+    <Page title="Audio Vault">
+      <SearchableList vault={vault} icons={icons} actions={actions} />
     </Page>
   );
 }

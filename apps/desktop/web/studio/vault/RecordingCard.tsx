@@ -1,4 +1,5 @@
 import { RefreshCw, Trash2 } from 'lucide-preact';
+import { useMemo } from 'preact/hooks';
 import type { AppIconsMap, VaultEntry } from '../../shared/types';
 import { CopyButton, IconButton } from '../controls/IconButton';
 import { modeLabel } from '../modes';
@@ -20,20 +21,65 @@ interface RecordingCardProps {
   actions: RecordingActions;
 }
 
-export function RecordingCard(props: RecordingCardProps) {
-  const { entry, icons, searchText, expanded, onToggleExpanded, actions } = props;
+function TopRow({ entry, icons }: Pick<RecordingCardProps, 'entry' | 'icons'>) {
+  return (
+    <div class="vault-card-top">
+      <div class="vault-badges">
+        <AppGlyph entry={entry} icons={icons} />
+        <span class="vault-mode-chip">{modeLabel(entry.mode)}</span>
+      </div>
+      <span class="vault-time" title={entry.createdAt}>
+        {formatRelativeAge(entry.createdAt)}
+      </span>
+    </div>
+  );
+}
+
+function PlayerRow({ entry, actions }: Pick<RecordingCardProps, 'entry' | 'actions'>) {
   const { player } = actions;
   return (
-    <article class="vault-card compact-vault-card">
-      <div class="vault-card-top">
-        <div class="vault-badges">
-          <AppGlyph entry={entry} icons={icons} />
-          <span class="vault-mode-chip">{modeLabel(entry.mode)}</span>
-        </div>
-        <span class="vault-time" title={entry.createdAt}>
-          {formatRelativeAge(entry.createdAt)}
-        </span>
+    <div class="vault-player-row">
+      <WavPlayer
+        durationMs={entry.durationMs}
+        playback={player.playbackOf(entry)}
+        onPlay={() => actions.play(entry)}
+        onPause={() => player.stop(entry.id)}
+        onSeek={(fraction) => player.seek(entry.id, fraction)}
+      />
+      <div class="vault-actions">
+        <CopyButton
+          size={14}
+          copied={actions.copiedId === entry.id}
+          onClick={() => actions.copy(entry.id, entry.transcript)}
+        />
+        <IconButton
+          label="Re-transcribe"
+          icon={RefreshCw}
+          size={14}
+          busy={actions.retranscribingId === entry.id}
+          onClick={() => actions.retranscribe(entry.id)}
+        />
+        <IconButton
+          label="Delete"
+          icon={Trash2}
+          size={14}
+          variant="btn-icon-danger"
+          disabled={actions.deletingId === entry.id}
+          onClick={() => actions.remove(entry.id)}
+        />
       </div>
+    </div>
+  );
+}
+
+export function RecordingCard(props: RecordingCardProps) {
+  const { entry, icons, searchText, expanded, onToggleExpanded, actions } = props;
+  // These two rows are most of a card, and neither searching nor scrolling alters them.
+  const topRow = useMemo(() => <TopRow entry={entry} icons={icons} />, [entry, icons]);
+  const playerRow = useMemo(() => <PlayerRow entry={entry} actions={actions} />, [entry, actions]);
+  return (
+    <article class="vault-card compact-vault-card">
+      {topRow}
       <div
         class={`vault-transcript ${expanded ? 'expanded' : 'clamped'}`}
         title={expanded ? 'Click to collapse' : 'Click to expand full text'}
@@ -41,37 +87,7 @@ export function RecordingCard(props: RecordingCardProps) {
       >
         {highlightMatches(entry.transcript, searchText)}
       </div>
-      <div class="vault-player-row">
-        <WavPlayer
-          durationMs={entry.durationMs}
-          playback={player.playbackOf(entry)}
-          onPlay={() => actions.play(entry)}
-          onPause={() => player.stop(entry.id)}
-          onSeek={(fraction) => player.seek(entry.id, fraction)}
-        />
-        <div class="vault-actions">
-          <CopyButton
-            size={14}
-            copied={actions.copiedId === entry.id}
-            onClick={() => actions.copy(entry.id, entry.transcript)}
-          />
-          <IconButton
-            label="Re-transcribe"
-            icon={RefreshCw}
-            size={14}
-            busy={actions.retranscribingId === entry.id}
-            onClick={() => actions.retranscribe(entry.id)}
-          />
-          <IconButton
-            label="Delete"
-            icon={Trash2}
-            size={14}
-            variant="btn-icon-danger"
-            disabled={actions.deletingId === entry.id}
-            onClick={() => actions.remove(entry.id)}
-          />
-        </div>
-      </div>
+      {playerRow}
     </article>
   );
 }
