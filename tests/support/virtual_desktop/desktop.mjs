@@ -38,6 +38,9 @@ function environmentIn(folder) {
     PULSE_SERVER: `unix:${folder}/pulse/native`,
     DBUS_SESSION_BUS_ADDRESS: `unix:path=${folder}/bus`,
     NO_AT_BRIDGE: '1',
+    GSETTINGS_BACKEND: 'memory',
+    // Nothing listens there, which keeps the pages from fetching their web fonts.
+    https_proxy: 'http://127.0.0.1:1',
   };
 }
 

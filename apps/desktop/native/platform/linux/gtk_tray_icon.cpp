@@ -19,6 +19,7 @@ void log_unless_harmless(const char* domain, GLogLevelFlags level, const char* m
 StatusIcon::StatusIcon(TraySetup setup) : setup_(std::move(setup)), icon_(gtk_status_icon_new()) {
   g_log_set_handler("Gdk", G_LOG_LEVEL_CRITICAL, log_unless_harmless, nullptr);
   gtk_status_icon_set_name(icon_.get(), setup_.id.c_str());
+  gtk_status_icon_set_title(icon_.get(), setup_.tooltip.c_str());
   gtk_status_icon_set_tooltip_text(icon_.get(), setup_.tooltip.c_str());
   show_appearance();
   signals_.connect(icon_.get(), "activate", [this] { setup_.on_left_click(); });

@@ -17,10 +17,6 @@ GRef<WebKitSettings> new_settings() {
   GRef<WebKitSettings> settings(webkit_settings_new());
   // A document that came back from this cache would not announce itself again.
   webkit_settings_set_enable_page_cache(settings.get(), false);
-  // These pages draw well without the GPU, which would cost 50 MB a view for as long as the program
-  // sits in the tray, and leaves the view blank with some drivers.
-  webkit_settings_set_hardware_acceleration_policy(settings.get(),
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   return settings;
 }
 

@@ -40,6 +40,9 @@ WebKitView::WebKitView(WebKitContext& context, WebViewSetup setup,
 void WebKitView::make_transparent() {
   constexpr GdkRGBA kClear{};
   webkit_web_view_set_background_color(view_.get(), &kClear);
+  // The pill is too small to gain from the GPU, which would cost 30 MB all day.
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_.get()),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 void WebKitView::post_message(std::string message) {

@@ -1,0 +1,59 @@
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { until } from '../support/virtual_desktop/desktop.mjs';
+import { STUDIO_TITLE } from '../support/virtual_desktop/vendaro.mjs';
+import { startWindowScene } from './window_scene.mjs';
+
+// Points of the pill's window, which is much larger than the pill.
+const MIDDLE = [140, 34];
+const BESIDE_THE_PILL = [20, 34];
+
+/** Puts a text window, which is white, right behind the pill. */
+async function openEditorBehindPill({ desktop }) {
+  const editor = await desktop.openTextWindow();
+  await desktop.xdotool('getactivewindow', 'windowmove', '--sync', 300, 500);
+  await desktop.xdotool('getactivewindow', 'windowsize', '--sync', 700, 380);
+  return editor;
+}
+
+async function moveMouseTo({ desktop, pill }, point) {
+  await desktop.xdotool('mousemove', '--window', pill.id, ...point);
+  return (await desktop.xdotool('getmouselocation')).match(/x:(\d+) y:(\d+)/).slice(1);
+}
+
+async function isWhiteAt(scene, point) {
+  const [x, y] = await moveMouseTo(scene, point);
+  const grab = ['-silent', '-window', 'root', '-crop', `1x1+${x}+${y}`, '-depth', '8', 'rgb:-'];
+  const pixel = await scene.desktop.processes.run('import', grab, { binary: true });
+  return pixel.every((channel) => channel === 255);
+}
+
+for (const compositor of [true, false]) {
+  const setting = compositor ? 'with a compositor' : 'without a compositor';
+
+  test(`${setting} only the pill is seen and clicked, and it leaves the focus alone`, async (t) => {
+    const config = { pillPosition: 'bottom_center' };
+    const scene = await startWindowScene(t, { compositor, config });
+    const { desktop, vendaro, pill } = scene;
+    const editor = await openEditorBehindPill(scene);
+
+    await until('the pill alone', async () => {
+      return (await isWhiteAt(scene, BESIDE_THE_PILL)) && !(await isWhiteAt(scene, MIDDLE));
+    });
+
+    const eventsBefore = editor.events.length;
+    await pill.click('.hud-pill');
+    await vendaro.sayToService('hello world');
+    await pill.click('.hud-pill.state-listening');
+    await editor.untilText('hello world');
+    assert.ok(!editor.events.slice(eventsBefore).includes('focus out'));
+
+    await desktop.focusWindow(STUDIO_TITLE);
+    await until('a click beside the pill to reach the window behind', async () => {
+      await moveMouseTo(scene, [BESIDE_THE_PILL[0], 60]);
+      await desktop.xdotool('click', 1);
+      return (await desktop.xdotool('getactivewindow', 'getwindowname')) === editor.title;
+    });
+  });
+}

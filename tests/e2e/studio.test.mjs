@@ -1,0 +1,100 @@
+import assert from 'node:assert/strict';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { test } from 'node:test';
+
+import { until } from '../support/virtual_desktop/desktop.mjs';
+import { API_KEY, STUDIO_TITLE } from '../support/virtual_desktop/vendaro.mjs';
+import { findWindowOfType, startWindowScene, untilDialog } from './window_scene.mjs';
+
+const TEXT_WINDOW_ICON_RGBA = [0x2e, 0x7d, 0x32, 0xff];
+
+// Runs in the page.
+async function firstPixelOf(selector) {
+  const image = document.querySelector(selector);
+  await image.decode();
+  const canvas = document.createElement('canvas').getContext('2d');
+  canvas.drawImage(image, 0, 0);
+  return [...canvas.getImageData(0, 0, 1, 1).data];
+}
+
+async function chooseFile(scene, path) {
+  await untilDialog(scene);
+  await scene.desktop.xdotool('key', 'ctrl+l', 'ctrl+a');
+  await scene.desktop.xdotool('type', path);
+  await scene.desktop.xdotool('key', 'Return');
+  await until('the dialog to close', async () => !(await findWindowOfType(scene, 'DIALOG')));
+}
+
+test('a key that is typed into the studio is stored, tested and never shown again', async (t) => {
+  const { desktop, service, vendaro, studio } = await startWindowScene(t, { keys: [] });
+
+  await studio.click('.nav-item', 'API Key Pool');
+  await studio.click('.slot-card input');
+  await desktop.xdotool('type', API_KEY);
+  await desktop.xdotool('key', 'Return');
+
+  await studio.untilShown('.slot-card.state-healthy');
+  const [slot] = (await vendaro.readJson('keys.json')).slots;
+  assert.deepEqual([slot.key, slot.health], [API_KEY, 'healthy']);
+  assert.equal(service.received.sockets[0].key, API_KEY);
+  const shown = await studio.evaluate(() => document.querySelector('.slot-card input').value);
+  assert.equal(shown, 'key-fo••••vice');
+});
+
+test("a dictation appears in the open vault with its application's icon, and plays", async (t) => {
+  const config = { soundEffectsEnabled: false };
+  const { desktop, vendaro, studio } = await startWindowScene(t, { config });
+  await studio.click('.nav-item', 'Audio Vault');
+
+  await desktop.openTextWindow();
+  await vendaro.dictate('hello বাংলায় 🎉');
+  await studio.untilShown('.vault-transcript', 'hello বাংলায় 🎉');
+  await desktop.focusWindow(STUDIO_TITLE);
+  const icon = await until('the icon', () => studio.evaluate(firstPixelOf, '.vault-card img'));
+  assert.deepEqual(icon, TEXT_WINDOW_ICON_RGBA);
+
+  const speakers = ['--device=speakers.monitor', '--format=u8', '--latency-msec=50'];
+  let heardSound = false;
+  desktop.processes.spawn('parec', speakers).stdout.on('data', (samples) => {
+    heardSound ||= samples.some((sample) => Math.abs(sample - 128) > 16);
+  });
+  await studio.click('.wav-play-btn');
+  await until('sound from the speakers', () => heardSound);
+});
+
+test('exported settings land in the chosen file, and importing it applies them', async (t) => {
+  const scene = await startWindowScene(t, { config: { customVocabulary: ['বাংলা'] } });
+  const { desktop, vendaro, studio } = scene;
+  const folder = join(desktop.folder, 'backup');
+  const file = join(folder, 'settings.json');
+  await mkdir(folder);
+  await studio.click('.nav-item', 'Settings');
+
+  await studio.click('button', 'Export');
+  await chooseFile(scene, file);
+  const bundle = await until('the file', async () => JSON.parse(await readFile(file, 'utf8')));
+  assert.deepEqual(bundle.config.customVocabulary, ['বাংলা']);
+
+  bundle.config.theme = 'dark';
+  await writeFile(file, JSON.stringify(bundle));
+  await studio.click('button', 'Import');
+  await chooseFile(scene, file);
+  await studio.untilShown('html[data-theme=dark]');
+  assert.deepEqual(await vendaro.readJson('config.json'), bundle.config);
+});
+
+test('a page whose process is killed comes back, and hears events again', async (t) => {
+  const { desktop, vendaro, studio, pill } = await startWindowScene(t);
+  await studio.click('.nav-item', 'Settings');
+  await pill.evaluate(() => (document.body.className = 'before'));
+
+  const pids = await desktop.processes.run('pgrep', ['-P', `${vendaro.process.pid}`, 'WebKitWeb']);
+  for (const pid of pids.trim().split('\n')) process.kill(Number(pid), 'SIGKILL');
+
+  await studio.untilShown('.nav-item.active', 'Overview');
+  await pill.untilShown('body:not(.before) .hud-pill');
+  await studio.click('.nav-item', 'Settings');
+  await studio.click('button', 'Micro');
+  await pill.untilShown('.hud-pill.size-micro');
+});

@@ -1,0 +1,96 @@
+// Looks into the program's pages through the remote inspector that every WebKitGTK program offers.
+//
+//   const inspector = await Inspector.reserve();
+//   await vendaro.start({ env: inspector.environment });
+//   const studio = await inspector.attach('index.html');
+//   await studio.evaluate((selector) => document.querySelector(selector).textContent, 'h1');
+import { once } from 'node:events';
+import { createServer } from 'node:net';
+import { WebSocket } from 'ws';
+
+import { until } from './until.mjs';
+
+class InspectedPage {
+  #socket;
+  #pending = new Map();
+  #lastId = 0;
+  #targetId;
+
+  constructor(url) {
+    this.#socket = new WebSocket(url);
+    this.#socket.on('message', (data) => this.#receive(JSON.parse(data)));
+    this.#socket.on('error', () => {});
+    this.#socket.on('close', () => this.#abandonPending());
+  }
+
+  get isAttached() {
+    return this.#targetId !== undefined;
+  }
+
+  /** Calls `action` inside the page. Its arguments and its result, awaited, travel as JSON. */
+  async evaluate(action, ...args) {
+    const expression = `(async () => (${action})(...${JSON.stringify(args)}))()`;
+    const { objectId } = await this.#ask('Runtime.evaluate', { expression });
+    const awaited = { promiseObjectId: objectId, returnByValue: true };
+    return (await this.#ask('Runtime.awaitPromise', awaited)).value;
+  }
+
+  async #ask(method, params) {
+    const id = ++this.#lastId;
+    const forwarded = { targetId: this.#targetId, message: JSON.stringify({ id, method, params }) };
+    const { result, error } = await new Promise((resolve, reject) => {
+      this.#pending.set(id, resolve);
+      const request = { id, method: 'Target.sendMessageToTarget', params: forwarded };
+      this.#socket.send(JSON.stringify(request), (failure) => failure && reject(failure));
+    });
+    if (error || result.wasThrown) throw new Error(JSON.stringify(error ?? result.result));
+    return result.result;
+  }
+
+  #receive(message) {
+    const { method, params } = message;
+    if (method === 'Target.targetCreated') this.#targetId = params.targetInfo.targetId;
+    if (method === 'Target.targetDestroyed') this.#abandonPending();
+    if (method === 'Target.dispatchMessageFromTarget') this.#settle(JSON.parse(params.message));
+    if (message.error) this.#settle(message);
+  }
+
+  #settle(answer) {
+    this.#pending.get(answer.id)?.(answer);
+    this.#pending.delete(answer.id);
+  }
+
+  #abandonPending() {
+    for (const id of this.#pending.keys()) this.#settle({ id, error: 'The page has gone' });
+  }
+}
+
+export class Inspector {
+  #address;
+
+  /** WebKit does not tell which port it took, so a free one is looked for beforehand. */
+  static async reserve() {
+    const server = createServer();
+    await once(server.listen(0, '127.0.0.1'), 'listening');
+    const { port } = server.address();
+    await once(server.close(), 'close');
+    return new Inspector(`127.0.0.1:${port}`);
+  }
+
+  constructor(address) {
+    this.#address = address;
+    /** What makes a program offer its pages here. */
+    this.environment = { WEBKIT_INSPECTOR_HTTP_SERVER: address };
+  }
+
+  /** The page whose address ends in `name`. The connection ends with the program. */
+  async attach(name) {
+    const path = await until(`the page ${name}`, async () => {
+      const listing = await (await fetch(`http://${this.#address}/`)).text();
+      return listing.match(`${name}</div>.*?(/socket/\\d+/\\d+/WebPage)`)?.[1];
+    });
+    const page = new InspectedPage(`ws://${this.#address}${path}`);
+    await until(`the inspector of ${name}`, () => page.isAttached);
+    return page;
+  }
+}
