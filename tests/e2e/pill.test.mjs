@@ -57,3 +57,17 @@ for (const compositor of [true, false]) {
     });
   });
 }
+
+test('the pill comes back to life after its process was killed', async (t) => {
+  const scene = await startWindowScene(t);
+  const { desktop, service, vendaro } = scene;
+
+  const pids = await desktop.processes.run('pgrep', ['-P', `${vendaro.process.pid}`, 'WebKitWeb']);
+  for (const pid of pids.trim().split('\n')) process.kill(Number(pid), 'SIGKILL');
+
+  await until('a click on the pill to start a dictation', async () => {
+    await moveMouseTo(scene, MIDDLE);
+    await desktop.xdotool('click', 1);
+    return service.received.sockets.length > 0;
+  });
+});
