@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <thread>
 
 #include "tests/support/speech/session_rig.h"
 
@@ -66,6 +67,8 @@ void finish_dictation(benchmark::State& state) {
       rig.feed(chunk);
       rig.runtime.advance(kChunkDuration);
     }
+    // As in real use, the finish finds the processor at rest, not warm from the previous run.
+    std::this_thread::sleep_for(kChunkDuration);
     state.SetIterationTime(rig.runtime.run(time_to_finish(*rig.handle)).count());
   }
   state.counters["audio_bytes"] = length / 1ms * kBytesPerMillisecond;
