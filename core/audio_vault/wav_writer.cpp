@@ -19,7 +19,12 @@ CoreResult<WavWriter> WavWriter::create(const fs::path& path) {
   // The buffer is our own, so that after a failed write we still know what the file holds.
   writer.file_.pubsetbuf(nullptr, 0);
   if (!writer.file_.open(path, std::ios::out | std::ios::binary)) return last_io_failure();
-  if (auto written = writer.flush_with_header(); !written) return std::unexpected(written.error());
+  if (auto written = writer.flush_with_header(); !written) {
+    writer.file_.close();
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    return std::unexpected(written.error());
+  }
   return writer;
 }
 

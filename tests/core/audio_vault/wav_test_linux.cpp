@@ -44,6 +44,13 @@ TEST(WavWriter, AWriteThatBreaksOffInsideASampleCostsAGapButDoesNotGarbleTheRest
   EXPECT_TRUE(read_wav_pcm(dir / "a.wav").value().samples == before + after);
 }
 
+TEST(WavWriter, StartingOnAFullDiskFailsAndLeavesNoFile) {
+  const TempDir dir;
+  const auto writer = (FullDisk(0), WavWriter::create(dir / "a.wav"));
+  EXPECT_EQ(writer.error().kind, CoreError::Io);
+  EXPECT_FALSE(path_exists(dir / "a.wav"));
+}
+
 TEST(WavWriter, FinishingOnAFullDiskFailsButKeepsWhatWasWritten) {
   const TempDir dir;
   auto writer = WavWriter::create(dir / "a.wav").value();
