@@ -1,37 +1,46 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
+import { WORD_MS } from '../support/stand_in/tones.mjs';
 import { until } from '../support/virtual_desktop/desktop.mjs';
-import { PILL_TITLE, PUSH_TO_TALK } from '../support/virtual_desktop/vendaro.mjs';
+import { PUSH_TO_TALK } from '../support/virtual_desktop/vendaro.mjs';
 import { prepareScene, startScene } from './scene.mjs';
+import { startWindowScene } from './window_scene.mjs';
 
-// The pill is then on the screen only while it has something to tell.
-const UNDOCKED = { keepIdlePillDocked: false };
-
-/** Tries to dictate until the pill answers, and waits for the pill to have said its piece. */
-async function attemptDictation({ desktop, keyboard }) {
-  await until('the pill', async () => {
+test('without a sound server or a microphone the pill says so, until both are there', async (t) => {
+  const { desktop, vendaro, keyboard, pill } = await startWindowScene(t, { sound: false });
+  const expectComplaint = async () => {
+    await pill.untilShown('.hud-pill.state-idle');
     await keyboard.tap(PUSH_TO_TALK);
-    return desktop.findWindow(PILL_TITLE);
-  });
-  await until('the pill to go', async () => !(await desktop.findWindow(PILL_TITLE)));
-}
+    await pill.untilShown('.hud-pill.state-error', 'No microphone input device found');
+  };
 
-test('without a sound server or a microphone the pill answers, and dictation works once both are there', async (t) => {
-  const scene = await prepareScene(t, { sound: false, config: UNDOCKED });
-  const { desktop, vendaro } = scene;
-  vendaro.launch({ args: ['--autostart'] });
-
-  await attemptDictation(scene);
+  await expectComplaint();
   await desktop.sound.start({ microphone: false });
-  await attemptDictation(scene);
-  await assert.rejects(vendaro.readJson('vault/vault.json'), { code: 'ENOENT' });
+  await expectComplaint();
 
   await desktop.sound.stop();
   await desktop.sound.start();
   const editor = await desktop.openTextWindow();
   await vendaro.dictate('hello');
   await editor.untilText('hello');
+});
+
+test('without a network the recording is kept, and window and clipboard are left alone', async (t) => {
+  const { service, vendaro, editor, keyboard, clipboard } = await startScene(t);
+  const owner = await clipboard.write('untouched');
+  await service.stop();
+
+  await keyboard.press(PUSH_TO_TALK);
+  await vendaro.say('hello world');
+  await keyboard.release(PUSH_TO_TALK);
+
+  const [recording] = await vendaro.untilRecordings(1);
+  assert.equal(recording.transcript, '');
+  assert.ok(recording.durationMs >= WORD_MS);
+  assert.equal(editor.text, '');
+  assert.equal(owner.hasExited, false);
+  assert.equal(await vendaro.quit(), 0);
 });
 
 test('when the sound server dies the words so far arrive, and the next dictation works', async (t) => {
