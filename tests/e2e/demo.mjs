@@ -9,7 +9,10 @@ const [screenshot] = process.argv.slice(2);
 const cleanUps = [];
 try {
   const owner = { after: (cleanUp) => cleanUps.push(cleanUp) };
-  const { desktop, vendaro, studio } = await startWindowScene(owner, { compositor: true, tray: true });
+  const { desktop, vendaro, studio } = await startWindowScene(owner, {
+    compositor: true,
+    tray: true,
+  });
   const editor = await desktop.openTextWindow();
   await desktop.xdotool('getactivewindow', 'windowmove', '--sync', ...EDITOR_POSITION);
 

@@ -56,7 +56,9 @@ export class SoundServer {
     return (await this.#control('list', 'short', 'source-outputs')).includes('protocol-native');
   }
 
-  #control(...args) {
+  async #control(...args) {
+    const { hasExited, exited, errorOutput } = this.#server;
+    if (hasExited) throw new Error(`the sound server ended with ${await exited}: ${errorOutput}`);
     return this.#processes.run('pactl', args);
   }
 }

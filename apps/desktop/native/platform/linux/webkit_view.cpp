@@ -37,12 +37,11 @@ WebKitView::WebKitView(WebKitContext& context, WebViewSetup setup,
   webkit_web_view_load_uri(view_.get(), setup_.url.c_str());
 }
 
+// This needs hardware acceleration, even an emulated one: without it WebKit draws each frame over
+// the earlier ones.
 void WebKitView::make_transparent() {
   constexpr GdkRGBA kClear{};
   webkit_web_view_set_background_color(view_.get(), &kClear);
-  // The pill is too small to gain from the GPU, which would cost 30 MB all day.
-  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_.get()),
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 void WebKitView::post_message(std::string message) {
