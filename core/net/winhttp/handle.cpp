@@ -142,7 +142,7 @@ std::string describe_winhttp_error(DWORD error) {
     case ERROR_WINHTTP_TIMEOUT: return "The connection timed out";
     case ERROR_WINHTTP_CONNECTION_ERROR: return "The connection was cut off";
     case ERROR_WINHTTP_INVALID_SERVER_RESPONSE: return "The server's answer could not be read";
-    case ERROR_WINHTTP_SECURE_CHANNEL_ERROR: return "No secure connection could be made";
+    case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
     case ERROR_WINHTTP_SECURE_FAILURE:
       return "The server's certificate was refused, or no secure connection could be made";
   }

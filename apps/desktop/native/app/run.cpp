@@ -1,7 +1,6 @@
 #include "app/run.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <thread>
@@ -80,7 +79,7 @@ int run(int argc, char** argv, std::string_view service_host) {
   });
   const auto ran = run_program(autostart, service_host);
   if (ran) return EXIT_SUCCESS;
-  std::fprintf(stderr, "%s\n", ran.error().c_str());
+  report_fatal_error(kProductName, ran.error());
   return kStartUpFailureCode;
 }
 

@@ -5,7 +5,7 @@
 namespace mirel {
 
 // The program from start to Quit, on this system's desktop; call it on the main thread. Returns the
-// exit code: 0, or 101 after writing to standard error why it could not start. `service_host` is
+// exit code: 0, or 101 after saying why it could not start. `service_host` is
 // "name[:port]".
 int run(int argc, char** argv, std::string_view service_host);
 

@@ -55,4 +55,7 @@ struct Desktop {
 // Call it on the main thread. Fails without a display, but not for want of a tray or of sound.
 Result<Desktop> open_desktop(const DesktopSetup& setup);
 
+// Says why the program is ending, where the user will see it. Needs no open desktop.
+void report_fatal_error(std::string_view product_name, std::string_view message);
+
 }  // namespace mirel

@@ -52,4 +52,8 @@ Result<Desktop> open_desktop(const DesktopSetup& setup) {
   return desktop;
 }
 
+void report_fatal_error(std::string_view, std::string_view message) {
+  fmt::print(stderr, "{}\n", message);
+}
+
 }  // namespace mirel

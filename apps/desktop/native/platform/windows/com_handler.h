@@ -22,7 +22,8 @@ class ComHandlers {
   template <class Interface, class Function>
   Microsoft::WRL::ComPtr<Interface> make(const IID& id, Function function) {
     Microsoft::WRL::ComPtr<Interface> handler;
-    handler.Attach(new Handler<Interface, Function>(id, std::move(function), alive_));
+    // Not by `Attach`, which in MinGW's headers takes a second reference.
+    *handler.GetAddressOf() = new Handler<Interface, Function>(id, std::move(function), alive_);
     return handler;
   }
 
@@ -33,13 +34,15 @@ class ComHandlers {
   const std::shared_ptr<void> alive_ = std::make_shared<bool>();
 };
 
+// COM interfaces have no virtual destructor: their objects delete themselves.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 template <class Interface, class Function, class... Arguments>
 class ComHandlers::Handler<Interface, Function, HRESULT (Interface::*)(Arguments...)> final
     : public Interface {
  public:
   Handler(const IID& id, Function function, std::weak_ptr<void> maker)
       : id_(id), function_(std::move(function)), maker_(std::move(maker)) {}
-  virtual ~Handler() = default;
 
   HRESULT STDMETHODCALLTYPE Invoke(Arguments... arguments) override {
     if (!maker_.expired()) call_from_system([&] { function_(arguments...); });
@@ -68,5 +71,6 @@ class ComHandlers::Handler<Interface, Function, HRESULT (Interface::*)(Arguments
   const std::weak_ptr<void> maker_;
   std::atomic<ULONG> references_ = 1;
 };
+#pragma GCC diagnostic pop
 
 }  // namespace mirel

@@ -31,8 +31,8 @@ PageResponse PageHost::respond(std::wstring_view url) const {
   if (!file) return {404, L"Not Found"};
 
   PageResponse response{200, L"OK", L"Content-Type: " + to_wide(file->mime_type)};
-  response.body.Attach(
-      SHCreateMemStream(reinterpret_cast<const BYTE*>(file->bytes.data()), file->bytes.size()));
+  *response.body.GetAddressOf() =
+      SHCreateMemStream(reinterpret_cast<const BYTE*>(file->bytes.data()), file->bytes.size());
   return response;
 }
 

@@ -11,11 +11,10 @@ set_source_files_properties(${resource_script} PROPERTIES
                             OBJECT_DEPENDS "${icon_file};${manifest_file}")
 add_library(resources OBJECT ${resource_script})
 
-# mirel_windows_program(<name> <sources>...)
-# The whole program but for its `main` and its page: one file that needs no console and no library.
+# Makes an executable a desktop program: no console, no symbols, and the resources above.
 function(mirel_windows_program name)
-  add_executable(${name} WIN32 EXCLUDE_FROM_ALL ${ARGN})
-  target_link_libraries(${name} PRIVATE app_run port resources)
+  set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON)
+  target_link_libraries(${name} PRIVATE resources)
   target_link_options(${name} PRIVATE -s)
 endfunction()
 
@@ -26,7 +25,9 @@ if(sdk)
   set(respelled ${CMAKE_CURRENT_BINARY_DIR}/respelled-include)
   file(CONFIGURE OUTPUT ${respelled}/EventToken.h CONTENT "#include <eventtoken.h>\n")
 
-  mirel_windows_program(vendaro main.cpp ${CMAKE_CURRENT_LIST_DIR}/webview2/webview2_page.cpp)
+  add_executable(vendaro main.cpp ${CMAKE_CURRENT_LIST_DIR}/webview2/webview2_page.cpp)
+  mirel_windows_program(vendaro)
+  target_link_libraries(vendaro PRIVATE app_run)
   target_include_directories(vendaro SYSTEM PRIVATE ${sdk}/build/native/include ${respelled})
   set_target_properties(vendaro PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/Vendaro)
   configure_file(${sdk}/build/native/x64/WebView2Loader.dll

@@ -1,4 +1,5 @@
 #include "platform/windows/services.h"
+#include "platform/windows/win32.h"
 
 namespace mirel {
 
@@ -16,6 +17,16 @@ Result<Desktop> open_desktop(const DesktopSetup& setup) {
       .sound_player = make_sound_player(),
       .launch_at_login = make_launch_at_login(setup),
   };
+}
+
+// A program without a console has a standard error stream only when whoever started it gave it one.
+void report_fatal_error(std::string_view product_name, std::string_view message) {
+  const std::string line = std::string(message) + '\n';
+  DWORD written = 0;
+  if (WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), line.size(), &written, nullptr))
+    return;
+  MessageBoxW(nullptr, to_wide(message).c_str(), to_wide(product_name).c_str(),
+              MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 }  // namespace mirel

@@ -1,0 +1,107 @@
+// Wine on a virtual desktop, trusting the stand-in service. Its prefix is kept in build/, because
+// making one takes a while; so only one can run at a time.
+import { X509Certificate } from 'node:crypto';
+import { mkdir, readFile, readdir } from 'node:fs/promises';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { startStandIn } from '../stand_in/service.mjs';
+import { startDesktop, until } from '../virtual_desktop/desktop.mjs';
+
+const BUILD_FOLDER = fileURLToPath(new URL('../../../build', import.meta.url));
+const PREFIX = join(BUILD_FOLDER, 'wine');
+// The prefix links its Desktop folder to this one, and the shell finds no icon without it.
+const HOME = join(PREFIX, 'home');
+
+// Puts a blank and letters of no Western code page into the path of the data folder.
+const USER = 'দীপা Roy';
+export const LOCAL_APP_DATA = join(PREFIX, 'drive_c/users', USER, 'AppData/Local');
+
+// No offers to download .NET or a browser, no host menu entries, and no dialog after a crash.
+const UNWANTED = ['mscoree', 'mshtml', 'winemenubuilder.exe', 'winedbg.exe'];
+
+const TRUSTED_ROOTS = String.raw`HKCU\Software\Microsoft\SystemCertificates\Root\Certificates`;
+const CERTIFICATE_PROPERTY = 32;
+
+export function windowsProgram(name) {
+  return join(BUILD_FOLDER, 'windows/tests', `${name}.exe`);
+}
+
+// Wine's services detach themselves, and its server does not always take them along when it ends.
+// They are known by the temporary folder of this run, which stands in their environment.
+async function killLeftovers(folder) {
+  for (const id of (await readdir('/proc')).filter(Number)) {
+    await readFile(`/proc/${id}/environ`)
+      .then((environment) => environment.includes(folder) && process.kill(Number(id), 'SIGKILL'))
+      .catch(() => {});
+  }
+}
+
+class Wine {
+  desktop;
+  service;
+
+  async start() {
+    this.service = await startStandIn();
+    this.desktop = await startDesktop({ tray: true });
+    Object.assign(this.desktop.environment, this.service.environment, {
+      USER,
+      HOME,
+      WINEPREFIX: PREFIX,
+      WINEDEBUG: '-all',
+      WINEDLLOVERRIDES: `${UNWANTED}=`,
+    });
+    await mkdir(HOME, { recursive: true });
+    await this.#boot();
+    await this.#trust(this.service.certificatePath);
+  }
+
+  async stop() {
+    if (this.desktop) {
+      await this.desktop.stop();
+      await killLeftovers(this.desktop.folder);
+    }
+    await this.service?.stop();
+  }
+
+  spawn(program, ...args) {
+    return this.desktop.processes.spawn('wine', [program, ...args]);
+  }
+
+  /** Runs `reg` and returns its output, or nothing when the key or the value is not there. */
+  registry(...args) {
+    return this.desktop.processes.run('wine', ['reg', ...args]).catch(() => undefined);
+  }
+
+  // Wine's services belong to the first program that needs them, so that one has to stay.
+  async #boot() {
+    const server = ['--foreground', '--persistent'];
+    this.desktop.processes.spawn('wineserver', server, { stopSignal: 'SIGINT' });
+    await until('the Wine server', () =>
+      this.desktop.processes.run('wineserver', ['-k0']).then(() => true),
+    );
+    await this.spawn('cmd', '/k', 'echo', 'ready').readLine();
+  }
+
+  async #trust(pemFile) {
+    const certificate = new X509Certificate(await readFile(pemFile));
+    const header = Buffer.from(
+      Uint32Array.of(CERTIFICATE_PROPERTY, 1, certificate.raw.length).buffer,
+    );
+    const blob = Buffer.concat([header, certificate.raw]).toString('hex');
+    const key = `${TRUSTED_ROOTS}\\${certificate.fingerprint.replaceAll(':', '')}`;
+    await this.registry('delete', TRUSTED_ROOTS, '/f');
+    await this.registry('add', key, '/v', 'Blob', '/t', 'REG_BINARY', '/d', blob);
+  }
+}
+
+export async function startWine() {
+  const wine = new Wine();
+  try {
+    await wine.start();
+  } catch (error) {
+    await wine.stop();
+    throw error;
+  }
+  return wine;
+}
