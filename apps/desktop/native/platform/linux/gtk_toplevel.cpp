@@ -36,6 +36,14 @@ GtkWidget* new_window(const WindowDefinition& definition) {
   return widget;
 }
 
+// Asked to redraw a part, such as one that another window has uncovered, a web view that draws
+// through OpenGL can leave it blank.
+void widen_to_whole_window(GdkWindow* window, cairo_region_t* to_redraw) {
+  const cairo_rectangle_int_t whole{0, 0, gdk_window_get_width(window),
+                                    gdk_window_get_height(window)};
+  cairo_region_union_rectangle(to_redraw, &whole);
+}
+
 // The pixels whose centres lie in a box with round ends.
 ShapeRegion stadium(const LogicalRect& box, LogicalSize limit) {
   ShapeRegion region(cairo_region_create());
@@ -64,6 +72,7 @@ Toplevel::Toplevel(const WindowDefinition& definition, std::unique_ptr<WebKitVie
   gtk_widget_show(view_->widget());
   if (definition.transparent) make_transparent();
   gtk_widget_realize(widget_.get());
+  gdk_window_set_invalidate_handler(gtk_widget_get_window(widget_.get()), widen_to_whole_window);
   note_geometry();
 
   signals_.connect(window(), "delete-event", [on_close_request](GdkEvent*) -> gboolean {
