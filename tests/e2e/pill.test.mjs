@@ -24,10 +24,7 @@ async function moveMouseTo({ desktop, pill }, point) {
 }
 
 async function isWhiteAt(scene, point) {
-  const [x, y] = await moveMouseTo(scene, point);
-  const grab = ['-silent', '-window', 'root', '-crop', `1x1+${x}+${y}`, '-depth', '8', 'rgb:-'];
-  const pixel = await scene.desktop.processes.run('import', grab, { binary: true });
-  return pixel.every((channel) => channel === 255);
+  return (await scene.desktop.colourAt(...(await moveMouseTo(scene, point)))) === 'ffffff';
 }
 
 for (const compositor of [true, false]) {

@@ -88,3 +88,23 @@ test('exported settings land in the chosen file, and importing it applies them',
   await studio.untilShown('html[data-theme=dark]');
   assert.deepEqual(await vendaro.readJson('config.json'), bundle.config);
 });
+
+test('without a compositor the studio draws again what another window uncovers', async (t) => {
+  const { desktop, studio } = await startWindowScene(t);
+  await studio.evaluate(() => {
+    document.body.replaceChildren();
+    document.body.style.cssText = 'height: 100vh; background: red';
+  });
+  const untilColour = (colour) =>
+    until(`the colour ${colour}`, async () => (await desktop.colourAt(200, 200)) === colour);
+  await untilColour('ff0000');
+  await desktop.openTextWindow();
+
+  // Repeated, because the first time the change of focus redraws everything anyway.
+  for (let round = 0; round < 3; round++) {
+    await desktop.xdotool('getactivewindow', 'windowmove', 0, 0);
+    await untilColour('ffffff');
+    await desktop.xdotool('getactivewindow', 'windowmove', 600, 400);
+    await untilColour('ff0000');
+  }
+});

@@ -106,6 +106,12 @@ class Desktop {
     await this.processes.run('import', ['-silent', '-window', 'root', path]);
   }
 
+  /** The colour that the screen shows at a point, as 'rrggbb'. */
+  async colourAt(x, y) {
+    const args = ['-silent', '-window', 'root', '-crop', `1x1+${x}+${y}`, '-depth', '8', 'rgb:-'];
+    return (await this.processes.run('import', args, { binary: true })).toString('hex');
+  }
+
   async #startScreen() {
     const screen = ['-screen', '0', `${SCREEN.width}x${SCREEN.height}x24`];
     const args = ['-displayfd', '1', '-nolisten', 'tcp', '-noreset', ...screen];
