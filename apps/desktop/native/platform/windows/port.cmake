@@ -1,5 +1,5 @@
 # The port leaves `open_page` (page.h) to the executable.
-mirel_module(platform/windows USES platform LINKS dwmapi shcore shlwapi winmm)
+mirel_module(platform/windows USES platform LINKS dwmapi shcore winmm)
 add_library(port ALIAS platform_windows)
 mirel_embed_text(platform_windows platform/windows/page_port.js)
 
@@ -15,7 +15,9 @@ add_library(resources OBJECT ${resource_script})
 function(mirel_windows_program name)
   set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON)
   target_link_libraries(${name} PRIVATE resources)
-  target_link_options(${name} PRIVATE -s)
+  # To a program marked for an older subsystem, Windows reports the frame sizes of Windows XP.
+  target_link_options(${name} PRIVATE -s
+                      -Wl,--major-subsystem-version,6,--minor-subsystem-version,0)
 endfunction()
 
 # Read anew each time, so that a build without the SDK is not haunted by an earlier one with it.
