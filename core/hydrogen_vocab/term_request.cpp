@@ -1,6 +1,5 @@
 #include "core/hydrogen_vocab/term_request.h"
 
-#include "core/base/text.h"
 #include "core/hydrogen_vocab/hydrogen_messages.h"
 #include "core/key_pool/api_key.h"
 #include "core/net/http.h"
@@ -30,12 +29,11 @@ std::string describe_failure(const Result<HttpResponse>& response, const SlotKey
     return fmt::format("K{} reached daily Hydrogen limit (429); rotating", key.slot);
   }
   const std::string body = mask_key_in(response->body, key.key);
-  return fmt::format("Hydrogen HTTP {} on K{}: {}", status, key.slot,
-                     to_valid_utf8(body_excerpt(body)));
+  return fmt::format("Hydrogen HTTP {} on K{}: {}", status, key.slot, body_excerpt(body));
 }
 
 CoreResult<SuggestedTerms> read_answer(const HttpResponse& response, const SlotKey& key) {
-  auto candidates = parse_hydrogen_terms(to_valid_utf8(response.body));
+  auto candidates = parse_hydrogen_terms(response.body);
   if (!candidates) return std::unexpected(candidates.error());
   // A key looks just like a term, and would otherwise end up in the settings.
   for (std::string& candidate : *candidates) candidate = mask_key_in(candidate, key.key);

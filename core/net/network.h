@@ -56,6 +56,8 @@ struct HttpResponse {
 class HttpExchange {
  public:
   virtual ~HttpExchange() = default;
+  // The response's status, which is known before its body is; 0 until then.
+  virtual unsigned status() const = 0;
 };
 
 // Used on the runtime thread, as are the objects it makes.

@@ -168,6 +168,14 @@ TEST(Http, ReadsALargeBodyButNotAnOversizedOne) {
   EXPECT_FALSE(probe(rig, rig.service.host).has_value());
 }
 
+TEST(Http, KnowsTheStatusBeforeTheBodyHasCome) {
+  StandInRig rig(R"({"requests":[{"status":429,"stall":true}]})");
+  const auto exchange = rig.transport->request({key_probe_url(rig.service.host, test_key(1))},
+                                               [](auto) { ADD_FAILURE() << "It has ended"; });
+  rig.wait_until([&] { return exchange->status() != 0; });
+  EXPECT_EQ(exchange->status(), 429);
+}
+
 TEST(Http, GivesUpOnAMuteServer) {
   StandInRig rig(R"({"requests":[{"mute":true}]})");
   const auto result = rig.runtime.start(test_api_key(rig.service, 1, test_key(1)));

@@ -19,6 +19,7 @@ constexpr unsigned kHttp11 = 11;
 struct Transfer {
   TlsConnection tls;
   std::function<void(Result<HttpResponse>)> on_done;
+  unsigned status = 0;
 };
 
 http::request<http::string_body> build_message(const UrlParts& url,
@@ -35,17 +36,19 @@ http::request<http::string_body> build_message(const UrlParts& url,
   return message;
 }
 
-Task<HttpResponse> read_response(TlsConnection::Stream& stream) {
+Task<HttpResponse> read_response(Transfer& transfer) {
+  TlsConnection::Stream& stream = transfer.tls.stream();
   boost::beast::flat_buffer buffer;
   http::response_parser<http::string_body> parser;
   parser.body_limit(kLargestMessageBytes);
   co_await http::async_read_header(stream, buffer, parser, asio::use_awaitable);
+  transfer.status = parser.get().result_int();
 
   boost::system::error_code error;
   co_await http::async_read(stream, buffer, parser,
                             asio::redirect_error(asio::use_awaitable, error));
   if (error == http::error::body_limit) throw boost::system::system_error(error);
-  HttpResponse response{.status = parser.get().result_int()};
+  HttpResponse response{.status = transfer.status};
   if (!error) response.body = std::move(parser.get().body());
   co_return response;
 }
@@ -58,7 +61,7 @@ Task<> run(std::shared_ptr<Transfer> transfer, HttpRequest request) {
   try {
     co_await tls.connect(url);
     co_await http::async_write(tls.stream(), message, asio::use_awaitable);
-    outcome = co_await read_response(tls.stream());
+    outcome = co_await read_response(*transfer);
   } catch (const boost::system::system_error& error) {
     outcome = std::unexpected(tls.describe(error.code()));
   }
@@ -74,6 +77,8 @@ class BeastExchange final : public HttpExchange {
     transfer_->on_done = nullptr;
     runtime_.post([transfer = transfer_] { transfer->tls.abort(); });
   }
+
+  unsigned status() const override { return transfer_->status; }
 
  private:
   Runtime& runtime_;

@@ -13,6 +13,8 @@ class WinHttpExchange final : public HttpExchange {
                      std::bind_front(&WinHttpExchange::on_completion, this));
   }
 
+  unsigned status() const override { return response_.status; }
+
  private:
   void on_completion(const Completion& completion) {
     switch (completion.status) {

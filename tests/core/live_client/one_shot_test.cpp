@@ -205,6 +205,14 @@ TEST(KeyTest, StopsAtABlankKeyOrAFailedProbe) {
   }
 }
 
+TEST(KeyTest, JudgesTheStatusOfAProbeWhoseBodyNeverComes) {
+  FakeServiceRig rig;
+  rig.network.usual_answer = std::nullopt;
+  rig.network.status_while_waiting = 403;
+  expect_failure(rig.runtime.run(test_api_key(rig.service, 1, test_key(1))), InvalidAuth,
+                 "HTTP 403: ");
+}
+
 TEST(KeyTest, NamesTheStageAtWhichTheSocketFailed) {
   const SocketScript mute{.confirms = false};
   struct Case {

@@ -4,6 +4,9 @@ namespace mirel {
 namespace {
 
 struct FakeExchange final : HttpExchange {
+  unsigned status() const override { return early_status; }
+
+  unsigned early_status = 0;
   std::shared_ptr<void> on_done;
 };
 
@@ -40,6 +43,7 @@ std::unique_ptr<HttpExchange> FakeNetwork::request(HttpRequest request, OnDone o
     const auto waiting = std::make_shared<OnDone>(std::move(on_done));
     waiting_requests_.push_back(waiting);
     exchange->on_done = waiting;
+    exchange->early_status = status_while_waiting;
   }
   return exchange;
 }

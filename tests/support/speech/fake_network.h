@@ -26,6 +26,8 @@ class FakeNetwork final : public Network {
   using Answer = std::optional<Result<HttpResponse>>;
   std::deque<Answer> answers;
   Answer usual_answer = HttpResponse{.status = 200, .body = "{}"};
+  // Unless 0, a request that waits has got this status and lacks only its body.
+  unsigned status_while_waiting = 0;
 
   std::size_t socket_count() const { return sockets_.size(); }
   // In the order of opening, from 0. Both throw when there is no such socket.

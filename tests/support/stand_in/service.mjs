@@ -43,6 +43,7 @@ export { VOCABULARY, WORD_MS, synthesize } from './tones.mjs';
  * @property {number} [bodyBytes] Answers with a body of this size.
  * @property {string[]} [terms] What `generateContent` suggests.
  * @property {boolean} [mute] Never answers.
+ * @property {boolean} [stall] Sends the status and never the body.
  */
 
 const SOCKET_PATH = '/ws/google.ai.generativelanguage.v1beta.GenerativeService.BidiGenerateContent';
@@ -163,7 +164,8 @@ class StandIn {
     if (plan.mute) return;
     const { status = 200, terms, bodyBytes } = plan;
     response.writeHead(status, { 'content-type': 'application/json' });
-    if (bodyBytes) response.end('x'.repeat(bodyBytes));
+    if (plan.stall) response.flushHeaders();
+    else if (bodyBytes) response.end('x'.repeat(bodyBytes));
     else response.end(plan.body ?? JSON.stringify(usualBody(route, status, terms)));
   }
 }
