@@ -39,15 +39,11 @@ void WavWriter::refresh_header() {
   if (file_.is_open()) std::ignore = flush_with_header();
 }
 
-RecordingSummary WavWriter::summary() const {
-  return {(flushed_bytes_ + buffer_.size()) / kBytesPerMillisecond, level_.rms_dbfs()};
-}
-
 CoreResult<RecordingSummary> WavWriter::finalize() {
   const auto written = flush_with_header();
   file_.close();
   if (!written) return std::unexpected(written.error());
-  return summary();
+  return RecordingSummary{flushed_bytes_ / kBytesPerMillisecond, level_.rms_dbfs()};
 }
 
 CoreResult<> WavWriter::flush_samples() {

@@ -17,7 +17,7 @@ struct RecordingSummary {
 
 // Writes a recording while it is being made. The file is a valid WAV file at every moment, holding
 // the audio up to the latest `refresh_header`, so a crash loses only what came after. Every member
-// but `summary` may wait for the disk. For one thread at a time.
+// may wait for the disk. For one thread at a time.
 class WavWriter {
  public:
   // Also creates the folder. Fails with `Io`.
@@ -30,7 +30,6 @@ class WavWriter {
   // Audio that cannot be written is left out of the recording, which goes on.
   void append(std::string_view pcm);
   void refresh_header();
-  RecordingSummary summary() const;
   // Completes and closes the file. It is closed also when this fails, with `Io`.
   CoreResult<RecordingSummary> finalize();
 

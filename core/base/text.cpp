@@ -113,10 +113,13 @@ std::string_view last_characters(std::string_view text, std::size_t count) {
   return text.substr(rest.size());
 }
 
+std::string_view first_bytes(std::string_view text, std::size_t count) {
+  while (count > 0 && count < text.size() && is_continuation(text[count])) --count;
+  return text.substr(0, count);
+}
+
 std::string_view common_prefix(std::string_view a, std::string_view b) {
-  std::size_t length = std::ranges::mismatch(a, b).in1 - a.begin();
-  while (length > 0 && length < a.size() && is_continuation(a[length])) --length;
-  return a.substr(0, length);
+  return first_bytes(a, std::ranges::mismatch(a, b).in1 - a.begin());
 }
 
 bool is_white_space(char32_t character) { return contains(kWhiteSpace, character); }

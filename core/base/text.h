@@ -20,6 +20,8 @@ std::string to_valid_utf8(std::string_view bytes);
 std::size_t count_characters(std::string_view text);
 std::string_view first_characters(std::string_view text, std::size_t count);
 std::string_view last_characters(std::string_view text, std::size_t count);
+// At most `count` bytes, ending between two characters.
+std::string_view first_bytes(std::string_view text, std::size_t count);
 // The longest start that both texts share, ending between two characters.
 std::string_view common_prefix(std::string_view a, std::string_view b);
 

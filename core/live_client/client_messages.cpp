@@ -61,13 +61,12 @@ constexpr auto json_form(Of<RealtimeInput>) {
 
 namespace {
 
-constexpr std::size_t kMostVocabularyTerms = 1000;
 constexpr std::size_t kLongestSourceTextBytes = 64 << 10;
 
 std::vector<std::string> clean_vocabulary(const std::vector<std::string>& vocabulary) {
   std::vector<std::string> terms;
   for (const std::string& entry : vocabulary) {
-    if (terms.size() == kMostVocabularyTerms) break;
+    if (terms.size() == kLargestVocabulary) break;
     if (!is_blank(entry)) terms.emplace_back(trim(entry));
   }
   return terms;
@@ -75,12 +74,7 @@ std::vector<std::string> clean_vocabulary(const std::vector<std::string>& vocabu
 
 std::string_view source_text_of(const LiveSessionOptions& options) {
   if (options.mode != TranscriptionMode::Smart || !options.source_text) return {};
-  const std::string_view text = trim(*options.source_text);
-  if (text.size() <= kLongestSourceTextBytes) return text;
-  const auto continues_a_character = [](char byte) { return (byte & 0xC0) == 0x80; };
-  std::size_t end = kLongestSourceTextBytes;
-  while (end > 0 && continues_a_character(text[end])) --end;
-  return text.substr(0, end);
+  return first_bytes(trim(*options.source_text), kLongestSourceTextBytes);
 }
 
 std::string wrapped(std::string_view name, const auto& body) {
