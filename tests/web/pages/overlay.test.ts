@@ -125,3 +125,21 @@ test('no frames are asked for once the dictation is over', async ({ openOverlay,
   expect(await framesInASecondOf('listening')).toBeGreaterThan(30);
   expect(await framesInASecondOf('idle')).toBe(0);
 });
+
+test('the idle pill breathes in few enough steps to stay cheap all day', async ({
+  openOverlay,
+  page,
+}) => {
+  await openOverlay();
+  const looks = await page.locator('.idle-glint').evaluate((glint) => {
+    const breath = glint.getAnimations()[0]!;
+    const opacities = new Set<string>();
+    for (let ms = 0; ms < 3000; ms += 16) {
+      breath.currentTime = ms;
+      opacities.add(Number(getComputedStyle(glint).opacity).toFixed(3));
+    }
+    return opacities.size;
+  });
+  expect(looks).toBeGreaterThan(4);
+  expect(looks).toBeLessThan(12);
+});
