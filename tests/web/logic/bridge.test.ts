@@ -28,13 +28,19 @@ test('a key is sent trimmed and only once; a blank one as null, then as empty te
   );
 });
 
-test.each(['not json', '5', 'null', '[]', '{"config":[]}', '{"exportedAt":"2026-01-01"}'])(
-  'importing %s fails before it can reset the settings',
-  async (text) => {
-    await expect(BackendBridge.importPortableConfig(text)).rejects.toThrow();
-    expect(commandsSent()).toEqual([]);
-  },
-);
+test.each([
+  'not json',
+  '5',
+  'null',
+  '[]',
+  '{"config":[]}',
+  '{"exportedAt":"2026-01-01"}',
+  '{"config":{}}',
+  '{"schemaVersion":1,"entries":[]}',
+])('importing %s fails before it can reset the settings', async (text) => {
+  await expect(BackendBridge.importPortableConfig(text)).rejects.toThrow();
+  expect(commandsSent()).toEqual([]);
+});
 
 test('the settings of an import that the core refuses are saved the ordinary way', async () => {
   shell.invoke.mockRejectedValueOnce('missing field `exportedAt`').mockResolvedValueOnce(null);
