@@ -1,5 +1,5 @@
 import { Search, Volume2 } from 'lucide-preact';
-import { useMemo, useState } from 'preact/hooks';
+import { useEffect, useMemo, useState } from 'preact/hooks';
 import type { AppIconsMap, VaultEntry } from '../../shared/types';
 import { Page } from '../controls/layout';
 import { Segmented, type Choice } from '../controls/Segmented';
@@ -8,6 +8,7 @@ import type { OnVaultChange } from '../core-state';
 import type { OnToast } from '../Notice';
 import { useRecordingActions, type RecordingActions } from './actions';
 import { useAppIcons } from './app-icons';
+import { warmUpDates } from './format';
 import { RecordingCard } from './RecordingCard';
 import { searchVault, type VaultFilter } from './search';
 import { WindowedList } from './WindowedList';
@@ -90,6 +91,7 @@ interface AudioVaultViewProps {
 export function AudioVaultView({ vault, onVaultChange, onToast }: AudioVaultViewProps) {
   const icons = useAppIcons(vault.length);
   const actions = useRecordingActions(onVaultChange, onToast);
+  useEffect(warmUpDates, []);
   return (
     <Page title="Audio Vault">
       <SearchableList vault={vault} icons={icons} actions={actions} />

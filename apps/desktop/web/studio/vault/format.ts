@@ -3,8 +3,22 @@ const MINUTE_SECS = 60;
 const HOUR_SECS = 3600;
 const DAY_SECS = 86_400;
 
-// Made once, and only when needed: it costs far more to make than to use.
 let dateFormat: Intl.DateTimeFormat | undefined;
+
+function formatDate(ms: number): string {
+  dateFormat ??= new Intl.DateTimeFormat(undefined, {
+    month: 'short',
+    day: 'numeric',
+    hour: '2-digit',
+    minute: '2-digit',
+  });
+  return dateFormat.format(ms);
+}
+
+/** The first date loads the locale's data, which would stall a keystroke or a scroll. */
+export function warmUpDates(): void {
+  formatDate(0);
+}
 
 export function formatRelativeAge(createdAt: string, nowMs = Date.now()): string {
   const createdMs = Date.parse(createdAt);
@@ -14,13 +28,7 @@ export function formatRelativeAge(createdAt: string, nowMs = Date.now()): string
   if (seconds < JUST_NOW_SECS) return 'Just now';
   if (seconds < HOUR_SECS) return `${Math.floor(seconds / MINUTE_SECS)}m ago`;
   if (seconds < DAY_SECS) return `${Math.floor(seconds / HOUR_SECS)}h ago`;
-  dateFormat ??= new Intl.DateTimeFormat(undefined, {
-    month: 'short',
-    day: 'numeric',
-    hour: '2-digit',
-    minute: '2-digit',
-  });
-  return dateFormat.format(createdMs);
+  return formatDate(createdMs);
 }
 
 /** Minutes and seconds, as in 01:05. */
