@@ -36,6 +36,14 @@ test('every match is marked, literally and in any letter case', () => {
 });
 
 test.each([
+  ['মিটিং শেষ', 'মিট', ['', 'মিটিং', ' শেষ']],
+  ['সঙ্গে', 'গ', ['স', 'ঙ্গে', '']],
+  ['প্রকল্প', 'প', ['', 'প্র', 'ক', 'ল্প', '']],
+])('in %s the mark for %s does not cut a syllable apart', (transcript, text, pieces) => {
+  expect(splitAtMatches(transcript, text)).toEqual(pieces);
+});
+
+test.each([
   [-60, /^Just now$/],
   [44.9, /^Just now$/],
   [3599, /^59m ago$/],
