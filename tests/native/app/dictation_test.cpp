@@ -220,6 +220,16 @@ TEST_F(Dictating, TheStudioKeepsItsDictationsForTheTestPad) {
   EXPECT_EQ(editor_text(), "");
 }
 
+TEST_F(Dictating, ASampleStateInBetweenDoesNotColourTheOutcome) {
+  launch_with();
+  call("start_dictation", {{"testPadMode", true}});
+  speak("hello");
+  call("simulate_hud_state", {{"status", "listening"}, {"mode", "VERBATIM"}});
+  call("stop_dictation");
+  EXPECT_EQ(hud()["isTestPad"], true);
+  EXPECT_EQ(hud()["mode"], "SMART");
+}
+
 TEST_F(Dictating, ADroppedConnectionShowsOnThePillAndLosesNoWord) {
   launch_with();
   call("set_api_key", {{"slot", 2}, {"key", "the-second-key"}});

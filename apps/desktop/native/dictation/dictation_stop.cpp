@@ -15,8 +15,12 @@ bool finishes_fast(const DictationSession& session) {
          !session.destination.is_test_pad;
 }
 
-HudState outcome_state(HudState shown, const LiveSessionResult& recording,
-                       const Delivery& delivery) {
+HudState outcome_state(HudState shown, const DictationSession& session,
+                       const LiveSessionResult& recording, const Delivery& delivery) {
+  // A sample state may have replaced the dictation's own while it was listening.
+  shown.mode = session.config.transcription_mode;
+  shown.vad_mode = session.config.vad_mode;
+  shown.is_test_pad = session.destination.is_test_pad;
   shown.status = delivery.outcome.hud_status;
   shown.message = delivery.outcome.message;
   shown.interim_text.clear();
@@ -73,7 +77,7 @@ Task<Result<DictationResult>> Dictation::stop(Turn turn) {
   });
   state.emit_keys_updated();
   if (hud.belongs_to(generation)) {
-    hud.set_hud_state(outcome_state(processing, *recording, delivery));
+    hud.set_hud_state(outcome_state(processing, *session, *recording, delivery));
     hud.settle_hud_after_hold(delivery.outcome.hold);
   }
   if (delivery.injector_failed) co_return std::unexpected(*delivery.outcome.message);
