@@ -77,6 +77,16 @@ test('a microphone is listed under the name by which it can be chosen', async (t
   assert.equal(microphones.filter(({ isDefault }) => isDefault).length, 1);
 });
 
+test('a dictation from the tray menu reaches the window that was in front', async (t) => {
+  const { vendaro, probe, untilNotepadText } = await startScene(t);
+
+  await chooseFromTray(probe, DOWN);
+  await vendaro.sayToService('hello');
+  await chooseFromTray(probe, DOWN);
+
+  await untilNotepadText('hello');
+});
+
 test('the tray menu changes the mode, and quits in the middle of a dictation', async (t) => {
   const { vendaro, probe } = await startScene(t);
 

@@ -16,6 +16,8 @@ struct MenuEntry {
   std::string text;
   bool checked = false;
   std::vector<MenuEntry> entries;  // of a submenu
+  // Where the menu takes the focus, the user's application has it back before the entry acts.
+  bool returns_focus = false;
 };
 
 // Four bytes a pixel (red, green, blue, alpha, not premultiplied), rows from the top.

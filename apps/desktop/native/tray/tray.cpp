@@ -20,7 +20,9 @@ TrayAppearance appearance(bool recording, const AppConfig& config) {
   const std::vector<MenuEntry> modes{{CheckItem, kModeSmart, "Smart Mode", !verbatim},
                                      {CheckItem, kModeVerbatim, "Verbatim Mode", verbatim}};
   return {.icon = recording ? recording_icon : idle_icon,
-          .menu = {{Item, kDictateToggle, recording ? "Stop Dictation" : "Start Dictation"},
+          .menu = {{.id = kDictateToggle,
+                    .text = recording ? "Stop Dictation" : "Start Dictation",
+                    .returns_focus = true},
                    {Item, kOpenStudio, "Open Vendaro"},
                    {.kind = Submenu, .text = "Mode", .entries = modes},
                    {CheckItem, kAutostartToggle, "Launch at Startup", config.launch_at_startup},

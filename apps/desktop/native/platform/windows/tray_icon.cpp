@@ -1,5 +1,6 @@
 #include "platform/windows/tray_icon.h"
 
+#include <dwmapi.h>
 #include <shellapi.h>
 
 #include "platform/windows/icon_pixels.h"
@@ -10,23 +11,46 @@ namespace {
 constexpr UINT kMouseOnIcon = WM_APP;
 constexpr UINT_PTR kRetryTimer = 1;
 constexpr UINT kRetryPauseMs = 2000;
+constexpr UINT kActivationTimeOutMs = 120;
 
-// The command of an entry is its place in `ids`, counted from 1.
-HMENU build_menu(const std::vector<MenuEntry>& entries, std::vector<std::string>& ids) {
+// The command of an entry is its place in `commands`, counted from 1.
+HMENU build_menu(const std::vector<MenuEntry>& entries, std::vector<MenuEntry>& commands) {
   const HMENU menu = CreatePopupMenu();
   for (const MenuEntry& entry : entries) {
     const std::wstring text = to_wide(entry.text);
     if (entry.kind == MenuEntry::Separator) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     } else if (entry.kind == MenuEntry::Submenu) {
-      const HMENU submenu = build_menu(entry.entries, ids);
+      const HMENU submenu = build_menu(entry.entries, commands);
       AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), text.c_str());
     } else {
-      ids.push_back(entry.id);
-      AppendMenuW(menu, entry.checked ? MF_CHECKED : MF_UNCHECKED, ids.size(), text.c_str());
+      commands.push_back(entry);
+      AppendMenuW(menu, entry.checked ? MF_CHECKED : MF_UNCHECKED, commands.size(), text.c_str());
     }
   }
   return menu;
+}
+
+// A cloaked window is on another virtual desktop, or belongs to a suspended Store application.
+bool is_application_window(HWND window) {
+  constexpr LONG_PTR kAccessoryStyles = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST;
+  DWORD cloaked = 0;
+  DwmGetWindowAttribute(window, DWMWA_CLOAKED, &cloaked, sizeof cloaked);
+  return IsWindowVisible(window) && IsWindowEnabled(window) && !IsIconic(window) && !cloaked &&
+         !(GetWindowLongPtrW(window, GWL_EXSTYLE) & kAccessoryStyles);
+}
+
+// The taskbar has taken the focus by the time we hear of a click, so the window that the user was
+// working in is known only as the uppermost one.
+void focus_uppermost_application() {
+  const auto focus_first = [](HWND window, LPARAM) -> BOOL {
+    if (!is_application_window(window)) return TRUE;
+    SetForegroundWindow(window);
+    // Another program's window is in front only once it has handled its messages.
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kActivationTimeOutMs, nullptr);
+    return FALSE;
+  };
+  EnumWindows(focus_first, 0);
 }
 
 class NotifyIcon final : public TrayIcon, EventLoop::Resident {
@@ -92,8 +116,8 @@ class NotifyIcon final : public TrayIcon, EventLoop::Resident {
   }
 
   void run_menu() {
-    std::vector<std::string> ids;
-    const Owned<HMENU, DestroyMenu> menu(build_menu(setup_.appearance.menu, ids));
+    std::vector<MenuEntry> commands;
+    const Owned<HMENU, DestroyMenu> menu(build_menu(setup_.appearance.menu, commands));
     POINT cursor{};
     GetCursorPos(&cursor);
     // A menu closes at a click elsewhere only when its window is in the foreground, and opens a
@@ -103,7 +127,10 @@ class NotifyIcon final : public TrayIcon, EventLoop::Resident {
         TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_BOTTOMALIGN, cursor.x,
                        cursor.y, 0, window_.handle(), nullptr);
     PostMessageW(window_.handle(), WM_NULL, 0, 0);
-    if (command > 0) setup_.on_menu_entry(ids[command - 1]);
+    if (command <= 0) return;
+    const MenuEntry& chosen = commands[command - 1];
+    if (chosen.returns_focus) focus_uppermost_application();
+    setup_.on_menu_entry(chosen.id);
   }
 
   const UINT taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
