@@ -52,8 +52,11 @@ class WinHttpSocket final : public WebSocket {
 
   void receive() {
     const auto buffer = socket_->read_buffer();
+    // These two are not optional, although their values come with the completion instead.
+    DWORD bytes = 0;
+    WINHTTP_WEB_SOCKET_BUFFER_TYPE part{};
     socket_->started(
-        WinHttpWebSocketReceive(socket_->get(), buffer.data(), buffer.size(), nullptr, nullptr));
+        WinHttpWebSocketReceive(socket_->get(), buffer.data(), buffer.size(), &bytes, &part));
   }
 
   void take(const Completion& read) {
