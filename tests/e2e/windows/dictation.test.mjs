@@ -47,18 +47,25 @@ test('words can be typed instead, which leaves the clipboard alone', async (t) =
   assert.equal(await probe.clipboard(), 'untouched');
 });
 
-test('live typing goes on while Right Alt is held', async (t) => {
-  const config = { liveTypingMode: 'live_smart' };
-  const { vendaro, probe, keyboard, untilNotepadText } = await startScene(t, { config });
+// Windows takes both keys for up meanwhile: the one is swallowed, the other lifted for the typing.
+for (const [shortcut, key] of [
+  ['Right Alt', 'Alt_R'],
+  ['Left Ctrl', 'Control_L'],
+]) {
+  test(`live typing goes on while ${shortcut} is held`, async (t) => {
+    const config = { liveTypingMode: 'live_smart', pushToTalkShortcut: shortcut };
+    const { vendaro, probe, keyboard, untilNotepadText } = await startScene(t, { config });
 
-  await keyboard.press('Alt_R');
-  await vendaro.sayToService('one two three');
-  await until('the first word', async () => (await probe.notepadText()).startsWith('one'));
-  await keyboard.release('Alt_R');
+    await keyboard.press(key);
+    await vendaro.sayToService('one two three');
+    await until('the first word', async () => (await probe.notepadText()).startsWith('one'));
+    await vendaro.sayToService('four five');
+    await keyboard.release(key);
 
-  await vendaro.untilRecordings(1);
-  await untilNotepadText('one two three');
-});
+    await vendaro.untilRecordings(1);
+    await untilNotepadText('one two three four five');
+  });
+}
 
 test('Escape discards a hands-free dictation, and the shortcut ends the next one', async (t) => {
   const { vendaro, probe, keyboard, untilNotepadText } = await startScene(t);

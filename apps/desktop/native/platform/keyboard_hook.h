@@ -12,6 +12,7 @@ namespace mirel {
 class KeyboardHook {
  public:
   // Runs on the hook's own thread, which holds up the keyboard meanwhile. True swallows the event.
+  // A release that the system kept from the hook is made up for a moment later.
   using Handler = std::function<bool(KeyToken key, bool down)>;
 
   virtual ~KeyboardHook() = default;

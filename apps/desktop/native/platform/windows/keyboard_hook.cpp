@@ -1,6 +1,8 @@
 #include <thread>
 
 #include "core/base/log.h"
+#include "platform/windows/held_keys.h"
+#include "platform/windows/input_access.h"
 #include "platform/windows/real_key.h"
 #include "platform/windows/services.h"
 
@@ -9,8 +11,13 @@ namespace {
 
 constexpr Log kLog{"mirel_desktop_lib::hotkey::win_hook"};
 
+// While keys are held, this long a silence is a reason to look for releases that the hook missed.
+// Windows notes a press only after the hooks have seen it, so the look must not come at once.
+constexpr DWORD kSuspectSilenceMs = 100;
+
 // Windows hands the hook procedure nothing of ours, but always calls it on the installing thread.
 thread_local const KeyboardHook::Handler* thread_handler = nullptr;
+thread_local HeldKeys held_keys;
 
 bool should_swallow(WPARAM message, const KBDLLHOOKSTRUCT& event) {
   const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
@@ -21,17 +28,36 @@ bool should_swallow(WPARAM message, const KBDLLHOOKSTRUCT& event) {
 
 LRESULT CALLBACK low_level_keyboard_proc(int code, WPARAM message, LPARAM record) {
   const auto* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(record);
+  if (code < 0 || !event) return CallNextHookEx(nullptr, code, message, record);
   bool swallow = false;
-  if (code >= 0 && event) call_from_system([&] { swallow = should_swallow(message, *event); });
-  return swallow ? 1 : CallNextHookEx(nullptr, code, message, record);
+  call_from_system([&] { swallow = should_swallow(message, *event); });
+  const LRESULT answer = swallow ? 1 : CallNextHookEx(nullptr, code, message, record);
+  held_keys.note(*event, answer != 0);
+  return answer;
+}
+
+// A key that is out of reach counts as released, or push-to-talk would leave the microphone on.
+void report_missed_releases() {
+  const auto is_down = [](int code) { return GetAsyncKeyState(code) < 0; };
+  const bool out_of_reach = another_desktop_has_the_input() || foreground_window_outranks_us();
+  for (const KeyToken key :
+       out_of_reach ? held_keys.take_all() : held_keys.take_released(is_down)) {
+    (*thread_handler)(key, false);
+  }
 }
 
 // Windows calls the hook from inside `PeekMessageW`.
 void pump_messages_until(HANDLE stop) {
   constexpr DWORD kMessageArrived = WAIT_OBJECT_0 + 1;
-  do {
+  for (;;) {
     for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);) DispatchMessageW(&message);
-  } while (MsgWaitForMultipleObjects(1, &stop, FALSE, INFINITE, QS_ALLINPUT) == kMessageArrived);
+    const DWORD patience_ms = held_keys.empty() ? INFINITE : kSuspectSilenceMs;
+    switch (MsgWaitForMultipleObjects(1, &stop, FALSE, patience_ms, QS_ALLINPUT)) {
+      case kMessageArrived: break;
+      case WAIT_TIMEOUT: call_from_system(report_missed_releases); break;
+      default: return;
+    }
+  }
 }
 
 void keyboard_hook_thread(const KeyboardHook::Handler& handler, HANDLE stop) {

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "core/base/text.h"
+#include "platform/windows/input_access.h"
 #include "platform/windows/services.h"
 #include "platform/windows/win32.h"
 
@@ -56,8 +57,12 @@ class SystemInput final : public SyntheticInput {
         case InputEvent::Character: append_typed(inputs, event.character); break;
       }
     }
-    if (inputs.empty() || SendInput(inputs.size(), inputs.data(), sizeof(INPUT)) != 0) return {};
-    return failure("SendInput returned 0 (blocked by UIPI or desktop state)");
+    if (inputs.empty()) return {};
+    if (foreground_window_outranks_us() ||
+        SendInput(inputs.size(), inputs.data(), sizeof(INPUT)) == 0) {
+      return failure("SendInput returned 0 (blocked by UIPI or desktop state)");
+    }
+    return {};
   }
 
   bool is_down(VirtualKey modifier) override { return GetAsyncKeyState(code_of(modifier)) < 0; }
