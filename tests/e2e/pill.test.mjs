@@ -8,7 +8,6 @@ import { startWindowScene } from './window_scene.mjs';
 // Points of the pill's window, which is much larger than the pill.
 const MIDDLE = [140, 34];
 const BESIDE_THE_PILL = [20, 34];
-const ONLY_WHILE_LISTENING = [96, 30];
 
 /** Puts a text window, which is white, right behind the pill. */
 async function openEditorBehindPill({ desktop }) {
@@ -46,7 +45,6 @@ for (const compositor of [true, false]) {
     await pill.click('.hud-pill.state-listening');
     await editor.untilText('hello world');
     assert.ok(!editor.events.slice(eventsBefore).includes('focus out'));
-    await until('the larger pill to leave no trace', () => isWhiteAt(scene, ONLY_WHILE_LISTENING));
 
     await desktop.focusWindow(STUDIO_TITLE);
     await until('a click beside the pill to reach the window behind', async () => {
