@@ -73,14 +73,16 @@ class Wine {
     return this.desktop.processes.run('wine', ['reg', ...args]).catch(() => undefined);
   }
 
-  // Wine's services belong to the first program that needs them, so that one has to stay.
+  // Wine's services and its desktop belong to the first program that needs them, so that one has
+  // to stay. Were it a test, they would hold its output open and ctest would wait for them.
   async #boot() {
     const server = ['--foreground', '--persistent'];
     this.desktop.processes.spawn('wineserver', server, { stopSignal: 'SIGINT' });
     await until('the Wine server', () =>
       this.desktop.processes.run('wineserver', ['-k0']).then(() => true),
     );
-    await this.spawn('cmd', '/k', 'echo', 'ready').readLine();
+    const openDesktop = ['rundll32', 'user32,GetDesktopWindow'];
+    await this.spawn('cmd', '/k', ...openDesktop, '&', 'echo', 'ready').readLine();
   }
 
   async #trust(pemFile) {
