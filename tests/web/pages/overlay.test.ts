@@ -72,6 +72,18 @@ test('the pill follows the settings and its window, even after a failed start', 
   await hitRect(shell).toMatchObject({ x: 153 });
 });
 
+test('a dictation that begins while the page is starting is shown', async ({
+  openOverlay,
+  page,
+}) => {
+  let answer!: (snapshot: unknown) => void;
+  const get_app_snapshot = () => new Promise((resolve) => (answer = resolve));
+  const shell = await openOverlay({ commands: { get_app_snapshot } });
+  await shell.emit('hud-state', { status: 'listening' });
+  answer({ hud: { status: 'idle' }, config: { hudStyle: 'zen_line' } });
+  await page.locator('.style-zen_line.state-listening').waitFor();
+});
+
 test('a click toggles the dictation', async ({ openOverlay, button }) => {
   const shell = await openOverlay();
   await button('Click to toggle hands-free dictation').click();

@@ -62,12 +62,13 @@ export class FakeShell {
     };
   }
 
-  /** Settles once the page listens for changes of the settings, which both pages do late. */
+  /** Settles once the page listens for events and has asked for its snapshot. */
   async open(url: string): Promise<void> {
     await this.page.exposeFunction('runCommand', this.run.bind(this));
     await this.page.addInitScript(injectBridge);
     await this.page.goto(url);
-    await this.page.waitForFunction(() => window.eventListeners.has('mirel://config-updated'));
+    while (this.sent('get_app_snapshot').length === 0) await this.delivered();
+    await this.delivered();
   }
 
   /** The arguments of every call of that command so far. */

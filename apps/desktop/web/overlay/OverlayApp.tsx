@@ -3,7 +3,7 @@ import { BackendBridge, isShell } from '../shared/bridge';
 import { idleHudState, SILENCE, UiDefaultConfig } from '../shared/defaults';
 import type { HudStyle } from '../shared/designs';
 import { useCoreConnection } from '../shared/hooks';
-import type { AppTheme, PillSize } from '../shared/types';
+import type { AppTheme, PillSize, UiHudState } from '../shared/types';
 import { Pill } from './Pill';
 import { PreviewToolbar } from './PreviewToolbar';
 
@@ -16,7 +16,7 @@ function applyOverlayTheme(theme: AppTheme): void {
 /** The overlay window's page: the pill, and in a plain browser a toolbar for trying it out. */
 export function OverlayApp() {
   const [config, setConfig] = useState(UiDefaultConfig);
-  const [hud, setHud] = useState(idleHudState());
+  const [announcedHud, setHud] = useState<UiHudState>();
   const [levels, setLevels] = useState(SILENCE);
   const [designOverride, setDesignOverride] = useState<HudStyle>();
   const [sizeOverride, setSizeOverride] = useState<PillSize>();
@@ -24,7 +24,8 @@ export function OverlayApp() {
   useCoreConnection(async () => {
     const snapshot = await BackendBridge.getSnapshot();
     setConfig(snapshot.config);
-    setHud(snapshot.hud);
+    // An event may have overtaken the snapshot.
+    setHud((announced) => announced ?? snapshot.hud);
   }, [
     () => BackendBridge.onHud(setHud),
     () => BackendBridge.onLevels(setLevels),
@@ -34,6 +35,7 @@ export function OverlayApp() {
   useLayoutEffect(() => applyOverlayTheme(config.theme), [config.theme]);
 
   const isPreview = !isShell();
+  const hud = announcedHud ?? idleHudState();
   const design = designOverride ?? config.hudStyle;
   const size = sizeOverride ?? config.pillSize;
   return (

@@ -10,8 +10,8 @@ export function useLatest<T>(value: T): { readonly current: T } {
 }
 
 /**
- * Ties a page to the core while the component is mounted: runs `load` once, then makes the
- * subscriptions one after another, whether or not loading worked.
+ * Ties a page to the core while the component is mounted. It subscribes before it runs `load`, so
+ * that nothing falls between the two: the hotkeys work while the pages are still starting.
  */
 export function useCoreConnection(
   load: () => Promise<void>,
@@ -23,15 +23,14 @@ export function useCoreConnection(
     const made: Unsubscribe[] = [];
     const unsubscribeAll = () => made.splice(0).forEach((unsubscribe) => void unsubscribe());
 
-    async function connect() {
-      await load().catch(() => {});
+    async function subscribeAll() {
       for (const subscribe of subscriptions) {
         if (mounted) made.push(await subscribe());
       }
       if (!mounted) unsubscribeAll();
     }
 
-    ignoreFailure(connect());
+    ignoreFailure(subscribeAll().finally(() => mounted && load()));
     return () => {
       mounted = false;
       unsubscribeAll();
