@@ -45,7 +45,6 @@ Result<> run_program(bool autostart, std::string_view service_host) {
   if (!instance) return shell_failure(instance.error());
   if (!*instance) return {};
 
-  const auto network = make_system_network(*runtime);
   auto stored = load_state(runtime->utc_now());
   if (!stored) return std::unexpected(stored.error());
   auto context = build_context_on_thread(embedded_page_set());
@@ -59,6 +58,8 @@ Result<> run_program(bool autostart, std::string_view service_host) {
   const auto shell = Shell::create(std::move(*context), *desktop->window_system);
   if (!shell) return shell_failure(shell.error());
 
+  // Not sooner: it reads the environment in the background, which opening the desktop may change.
+  const auto network = make_system_network(*runtime);
   App app(*runtime, *network, std::string(service_host), *desktop, **shell, std::move(*stored));
   app.setup_app(autostart);
   // By way of the runtime, which drops the job should the program be ending by then.
