@@ -7,6 +7,9 @@ constexpr const char* kLocalScheme = "mirel";
 constexpr const char* kServeKey = "mirel-serve";
 
 WebKitWebContext* new_context(const std::filesystem::path& folder) {
+  // The GPU still puts the layers together. Painting them with it as well gains these pages nothing
+  // and costs 100 MB, and where it is emulated, seconds of compiling shaders.
+  g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", false);
   const GRef<WebKitWebsiteDataManager> storage(
       webkit_website_data_manager_new("base-data-directory", (folder / "data").c_str(),
                                       "base-cache-directory", (folder / "cache").c_str(), nullptr));
