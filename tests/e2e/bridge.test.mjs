@@ -36,6 +36,10 @@ function waysOpenToFrame(url) {
   });
 }
 
+function showOnlyLinkTo(url) {
+  document.body.innerHTML = `<a href="${url}">away</a>`;
+}
+
 function rejectionOf(command, args) {
   return window.__MIREL_BRIDGE__.invoke(command, args).then(
     () => 'accepted',
@@ -62,7 +66,8 @@ test('a page of another origin is refused every command, in a frame or in the wi
 
   assert.deepEqual(await studio.evaluate(waysOpenToFrame, url), []);
 
-  await studio.evaluate((address) => void setTimeout(() => location.assign(address)), url);
+  await studio.evaluate(showOnlyLinkTo, url);
+  await studio.click('a');
   await studio.untilShown('h1', 'foreign');
   const args = { slot: 1, event: 'mirel://hud-state', handler: 1 };
   for (const command of ['clear_api_key', 'get_app_snapshot', 'plugin:event|listen']) {

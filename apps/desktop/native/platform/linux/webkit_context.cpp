@@ -6,6 +6,9 @@ namespace {
 constexpr const char* kLocalScheme = "mirel";
 constexpr const char* kServeKey = "mirel-serve";
 
+// Measuring its own memory is most of what an idle page's process does, by default twice a minute.
+constexpr double kMemoryCheckIntervalSeconds = 600;
+
 WebKitWebContext* new_context(const std::filesystem::path& folder) {
   // The GPU still puts the layers together. Painting them with it as well gains these pages nothing
   // and costs 100 MB, and where it is emulated, seconds of compiling shaders.
@@ -13,7 +16,12 @@ WebKitWebContext* new_context(const std::filesystem::path& folder) {
   const GRef<WebKitWebsiteDataManager> storage(
       webkit_website_data_manager_new("base-data-directory", (folder / "data").c_str(),
                                       "base-cache-directory", (folder / "cache").c_str(), nullptr));
-  return webkit_web_context_new_with_website_data_manager(storage.get());
+  WebKitMemoryPressureSettings* const memory = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_poll_interval(memory, kMemoryCheckIntervalSeconds);
+  gpointer const context = g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager",
+                                        storage.get(), "memory-pressure-settings", memory, nullptr);
+  webkit_memory_pressure_settings_free(memory);
+  return WEBKIT_WEB_CONTEXT(context);
 }
 
 GRef<WebKitSettings> new_settings() {
