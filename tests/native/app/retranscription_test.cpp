@@ -149,8 +149,9 @@ TEST_F(Retranscribing, SendsNothingUnlessThereIsARecordingInTheRightFormat) {
                                   {.sample_rate = 48'000},
                                   {.bits_per_sample = 8}}) {
     record(format);
-    EXPECT_THAT(error_of(kRetranscribe, the_entry),
-                AllOf(StartsWith("Audio vault error: "), EndsWith("is not 16 kHz mono 16-bit PCM")));
+    EXPECT_THAT(
+        error_of(kRetranscribe, the_entry),
+        AllOf(StartsWith("Audio vault error: "), EndsWith("is not 16 kHz mono 16-bit PCM")));
   }
   EXPECT_EQ(network.socket_count(), 0);
 }
