@@ -85,8 +85,8 @@ void WebKitView::receive(JSCValue* envelope) {
 
 void WebKitView::deliver(const std::string& document_id, const std::string& message) {
   // As arguments, so that no part of a message is ever read as script.
-  GVariant* const arguments = g_variant_new_parsed("{'addressee': <%s>, 'text': <%s>}",
-                                                   document_id.c_str(), message.c_str());
+  g_autoptr(GVariant) arguments = g_variant_ref_sink(g_variant_new_parsed(
+      "{'addressee': <%s>, 'text': <%s>}", document_id.c_str(), message.c_str()));
   webkit_web_view_call_async_javascript_function(view_.get(), "deliver(addressee, text)", -1,
                                                  arguments, kRelayWorld, {}, {}, {}, {});
 }
