@@ -10,8 +10,8 @@ constexpr const char* kServeKey = "mirel-serve";
 constexpr double kMemoryCheckIntervalSeconds = 600;
 
 WebKitWebContext* new_context(const std::filesystem::path& folder) {
-  // The GPU still puts the layers together. Painting them with it as well gains these pages nothing
-  // and costs 100 MB, and where it is emulated, seconds of compiling shaders.
+  // For a transparent view the GPU puts the layers together. Painting them with it as well gains
+  // nothing and costs memory, and where it is emulated, seconds of compiling shaders.
   g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", false);
   const GRef<WebKitWebsiteDataManager> storage(
       webkit_website_data_manager_new("base-data-directory", (folder / "data").c_str(),
@@ -28,6 +28,10 @@ GRef<WebKitSettings> new_settings() {
   GRef<WebKitSettings> settings(webkit_settings_new());
   // A document that came back from this cache would not announce itself again.
   webkit_settings_set_enable_page_cache(settings.get(), false);
+  // With acceleration the smallest animation redraws the whole window, which takes most of a core
+  // where the GPU is emulated.
+  webkit_settings_set_hardware_acceleration_policy(settings.get(),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   return settings;
 }
 

@@ -40,6 +40,8 @@ WebKitView::WebKitView(WebKitContext& context, WebViewSetup setup,
 // This needs hardware acceleration, even an emulated one: without it WebKit draws each frame over
 // the earlier ones.
 void WebKitView::make_transparent() {
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_.get()),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
   constexpr GdkRGBA kClear{};
   webkit_web_view_set_background_color(view_.get(), &kClear);
 }
