@@ -19,21 +19,9 @@ export function useCoreConnection(
 ): void {
   // A plain effect waits for a paint, which a hidden window does not get.
   useLayoutEffect(() => {
-    let mounted = true;
-    const made: Unsubscribe[] = [];
-    const unsubscribeAll = () => made.splice(0).forEach((unsubscribe) => void unsubscribe());
-
-    async function subscribeAll() {
-      for (const subscribe of subscriptions) {
-        if (mounted) made.push(await subscribe());
-      }
-      if (!mounted) unsubscribeAll();
-    }
-
-    ignoreFailure(subscribeAll().finally(() => mounted && load()));
-    return () => {
-      mounted = false;
-      unsubscribeAll();
-    };
+    // The core takes calls in the order in which they were made, so there is no need to wait.
+    const made = subscriptions.map((subscribe) => subscribe());
+    [...made, load()].forEach(ignoreFailure);
+    return () => made.forEach((each) => ignoreFailure(each.then((unsubscribe) => unsubscribe())));
   }, []);
 }
