@@ -1,5 +1,5 @@
-// Prints "ready" for each of the two pages once it has loaded. Without arguments it is the shipped
-// program, whose pages count as loaded when they have shown their snapshot. With --empty it is the
+// Prints "ready" for each of the two pages once it is drawn. Without arguments it is the shipped
+// program, whose pages must first have their snapshot. With --empty it is the
 // yardstick: the same two windows on the same port, around empty pages and nothing else.
 //
 // The linker routes the program's call of `open_desktop` through this file (bench/CMakeLists.txt).
@@ -17,14 +17,15 @@ Result<Desktop> open_watched_desktop(const DesktopSetup&) asm("__wrap_" OPEN_DES
 
 namespace {
 
-constexpr char kReportAfterSnapshot[] = R"(;{
+constexpr char kProbeScript[] = R"(;{
   const port = window.__MIREL_PORT__, deliver = port.onmessage;
+  window.reportOnceDrawn = () => requestAnimationFrame(() => setTimeout(() => port.post('ready')));
   port.onmessage = (text) => {
     deliver(text);
-    if (text.includes('"modelId"')) setTimeout(() => port.post('ready'));
+    if (text.includes('"modelId"')) reportOnceDrawn();
   };
 })";
-constexpr char kEmptyPage[] = "<script>onload = () => __MIREL_PORT__.post('ready')</script>";
+constexpr char kEmptyPage[] = "<script>onload = reportOnceDrawn</script>";
 
 class WatchedWindows final : public WindowSystem {
  public:
@@ -33,7 +34,7 @@ class WatchedWindows final : public WindowSystem {
   Result<std::unique_ptr<Window>> create_window(const WindowDefinition& definition,
                                                 WebViewSetup web_view,
                                                 std::function<void()> on_close_request) override {
-    web_view.script += kReportAfterSnapshot;
+    web_view.script += kProbeScript;
     web_view.on_message = [pass_on = web_view.on_message](auto source_url, auto message) {
       if (message != "ready") return pass_on(source_url, message);
       std::puts("ready");
