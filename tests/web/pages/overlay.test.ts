@@ -1,4 +1,4 @@
-import { HudDesigns } from '@web/shared/designs';
+import { HudDesigns } from '@web/shared/hud-designs';
 import type { Page } from 'playwright-core';
 import { expect } from 'vitest';
 import { failsWith, type FakeShell } from '../support/fake-shell';

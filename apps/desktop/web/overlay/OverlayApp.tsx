@@ -1,7 +1,7 @@
 import { useLayoutEffect, useState } from 'preact/hooks';
 import { BackendBridge, isShell } from '../shared/bridge';
 import { idleHudState, SILENCE, UiDefaultConfig } from '../shared/defaults';
-import type { HudStyle } from '../shared/designs';
+import type { HudStyle } from '../shared/hud-designs';
 import { useCoreConnection } from '../shared/hooks';
 import type { AppTheme, PillSize, UiHudState } from '../shared/types';
 import { Pill } from './Pill';

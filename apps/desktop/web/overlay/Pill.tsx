@@ -1,7 +1,7 @@
 import { Check, CircleAlert } from 'lucide-preact';
 import { useRef } from 'preact/hooks';
 import { BackendBridge } from '../shared/bridge';
-import type { HudStyle } from '../shared/designs';
+import type { HudStyle } from '../shared/hud-designs';
 import { ignoreFailure } from '../shared/errors';
 import type { HudStatus, PillSize, UiAudioLevels } from '../shared/types';
 import { useHitRectReport } from './hit-rect';

@@ -1,6 +1,6 @@
 import { BackendBridge } from '../shared/bridge';
 import { classes } from '../shared/classes';
-import { HudDesigns, PILL_SIZES, type HudStyle } from '../shared/designs';
+import { HudDesigns, PILL_SIZES, type HudStyle } from '../shared/hud-designs';
 import { ignoreFailure } from '../shared/errors';
 import type { HudStatus, PillSize } from '../shared/types';
 

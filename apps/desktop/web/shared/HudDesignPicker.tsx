@@ -1,6 +1,6 @@
 import type { JSX } from 'preact';
 import { classes } from './classes';
-import { HudDesigns, type HudStyle, type ThumbnailKind } from './designs';
+import { HudDesigns, type HudStyle, type ThumbnailKind } from './hud-designs';
 import { times } from './numbers';
 
 const marks = (count: number) => times(count, () => <i />);

@@ -2,7 +2,7 @@
 // spellings are understood; member types are trusted, since the core validates its own data.
 
 import { idleHudState, MODEL_ID, UiDefaultConfig } from './defaults';
-import { HudDesigns, type HudStyle } from './designs';
+import { HudDesigns, type HudStyle } from './hud-designs';
 import { averageLatencyMs } from './key-slots';
 import { mean } from './numbers';
 import type {

@@ -1,7 +1,7 @@
 // The records that travel between the core and the pages. Those named Ui… are the pages' own
 // reading of a payload (see normalize.ts); the others are exactly what the core writes.
 
-import type { HudStyle } from './designs';
+import type { HudStyle } from './hud-designs';
 
 export type TranscriptionMode = 'SMART' | 'VERBATIM';
 export type VadMode = 'manual' | 'auto';

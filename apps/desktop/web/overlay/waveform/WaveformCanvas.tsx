@@ -1,6 +1,6 @@
 import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { classes } from '../../shared/classes';
-import type { HudStyle } from '../../shared/designs';
+import type { HudStyle } from '../../shared/hud-designs';
 import { useLatest } from '../../shared/hooks';
 import { figureOf } from './figures';
 import { advanceSlots, restingSlots } from './level-model';

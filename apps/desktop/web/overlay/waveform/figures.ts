@@ -1,4 +1,4 @@
-import type { HudStyle } from '../../shared/designs';
+import type { HudStyle } from '../../shared/hud-designs';
 import {
   drawCompactPulse,
   drawCrystalEq,

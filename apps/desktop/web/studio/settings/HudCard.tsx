@@ -1,4 +1,4 @@
-import { PILL_SIZES } from '../../shared/designs';
+import { PILL_SIZES } from '../../shared/hud-designs';
 import { HudDesignPicker } from '../../shared/HudDesignPicker';
 import { Card } from '../controls/layout';
 import { Segmented } from '../controls/Segmented';
