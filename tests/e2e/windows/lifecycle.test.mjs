@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import { until } from '../../support/virtual_desktop/desktop.mjs';
 import { STUDIO_TITLE } from '../../support/virtual_desktop/vendaro.mjs';
 import { PROGRAM } from '../../support/wine/vendaro.mjs';
-import { prepareScene, startScene } from './scene.mjs';
+import { NOTEPAD_TITLE, prepareScene, startScene } from './scene.mjs';
 
 const RUN_KEY = String.raw`HKCU\Software\Microsoft\Windows\CurrentVersion\Run`;
 const [WM_CLOSE, WM_KEYDOWN, WM_SYSCOMMAND, SC_MINIMIZE] = [0x10, 0x100, 0x112, 0xf020];
@@ -30,6 +30,16 @@ async function chooseFromTray(probe, ...keys) {
   for (const key of [...keys, RETURN]) await probe.post(TRAY, WM_KEYDOWN, key);
 }
 
+// The window manager hands the focus on by itself once the studio has gone, and Notepad takes it
+// when its own process has heard of that. A user's next click comes after that; one that came
+// before could lose the foreground to Notepad's late activation, which Windows never promises
+// against.
+function untilNotepadInFront(probe) {
+  return until('Notepad to be in front again', async () => {
+    return (await probe.window(NOTEPAD_TITLE)).foreground;
+  });
+}
+
 test('a second start hands over to the running copy, whose studio only ever hides', async (t) => {
   const { vendaro, probe } = await startScene(t);
   const IN_FRONT = { visible: true, minimized: false, foreground: true };
@@ -40,11 +50,13 @@ test('a second start hands over to the running copy, whose studio only ever hide
 
   await probe.post(STUDIO_TITLE, WM_SYSCOMMAND, SC_MINIMIZE);
   await untilStudio(probe, { minimized: true });
+  await untilNotepadInFront(probe);
   assert.equal(await vendaro.launch().exited, 0);
   await untilStudio(probe, IN_FRONT);
 
   await probe.post(STUDIO_TITLE, WM_CLOSE);
   await untilStudio(probe, { visible: false });
+  await untilNotepadInFront(probe);
   await probe.post(...LEFT_CLICK);
   await untilStudio(probe, IN_FRONT);
 });

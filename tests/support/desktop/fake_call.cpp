@@ -1,11 +1,18 @@
 #include "tests/support/desktop/fake_call.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
 #include "core/base/time.h"
 
 namespace mirel {
+namespace {
+
+constexpr auto kNeverReleased = 60s;
+
+}  // namespace
 
 bool eventually(const std::function<bool()>& condition) {
   const auto deadline = std::chrono::steady_clock::now() + 30s;
@@ -53,7 +60,12 @@ Result<> FakeCall::enter() {
   std::unique_lock lock(mutex_);
   ++count_;
   ++waiting_;
-  released_.wait(lock, [this] { return !held_; });
+  // A test that holds a call and then fails before it lets go would otherwise never end.
+  if (!released_.wait_for(lock, kNeverReleased, [this] { return !held_; })) {
+    std::fprintf(stderr, "A held call of a fake was not released within %lld s\n",
+                 static_cast<long long>(kNeverReleased.count()));
+    std::_Exit(EXIT_FAILURE);
+  }
   --waiting_;
   if (!error_) return {};
   if (throws_) throw std::runtime_error(*error_);

@@ -16,11 +16,17 @@ constexpr Duration kLongestNap = 40ms;
 }  // namespace
 
 ClipboardKeeper::ClipboardKeeper(Clipboard& clipboard, Clock& clock)
-    : clipboard_(clipboard),
-      clock_(clock),
-      thread_([this](std::stop_token stop) { clipboard_restore_thread(stop); }) {}
+    : clipboard_(clipboard), clock_(clock), thread_([this] { clipboard_restore_thread(); }) {}
 
-ClipboardKeeper::~ClipboardKeeper() { finish_pending_restore(); }
+ClipboardKeeper::~ClipboardKeeper() {
+  finish_pending_restore();
+  {
+    const std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
 
 Result<std::optional<RestoreJob>> ClipboardKeeper::write(std::string_view text, bool save) {
   const std::lock_guard lock(mutex_);
@@ -77,10 +83,12 @@ void ClipboardKeeper::restore(const RestoreJob& job) try {
   kInjectorLog.error("Clipboard restore failed: {}", exception.what());
 }
 
-void ClipboardKeeper::clipboard_restore_thread(std::stop_token stop) {
+void ClipboardKeeper::clipboard_restore_thread() {
   set_thread_name("mirel-clipboard-restore");
   std::unique_lock lock(mutex_);
-  while (changed_.wait(lock, stop, [this] { return pending_.has_value(); })) {
+  while (true) {
+    changed_.wait(lock, [this] { return pending_ || closing_; });
+    if (closing_) return;
     if (pending_->delay.is_over()) {
       restore(pending_->job);
       pending_.reset();

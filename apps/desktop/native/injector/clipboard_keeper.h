@@ -51,14 +51,15 @@ class ClipboardKeeper {
   std::optional<SavedClipboard> users_content();
   bool still_holds_transcript(const RestoreJob& job);
   void restore(const RestoreJob& job);
-  void clipboard_restore_thread(std::stop_token stop);
+  void clipboard_restore_thread();
 
   Clipboard& clipboard_;
   Clock& clock_;
   std::mutex mutex_;  // held across each use of the clipboard, so a restore never cuts into one
-  std::condition_variable_any changed_;
+  std::condition_variable changed_;
   std::optional<Pending> pending_;
-  std::jthread thread_;
+  bool closing_ = false;  // a flag rather than a std::stop_token, as in the overlay
+  std::thread thread_;
 };
 
 }  // namespace mirel

@@ -23,7 +23,16 @@ std::optional<HitTestSample> take_sample(Window& window, Screen& screen) {
 
 Overlay::Overlay(Window& window, Screen& screen) : window_(window), screen_(screen) {
   window_.set_click_through(true);
-  hit_test_thread_ = std::jthread([this](std::stop_token stop) { overlay_hittest_loop(stop); });
+  hit_test_thread_ = std::thread([this] { overlay_hittest_loop(); });
+}
+
+Overlay::~Overlay() {
+  {
+    const std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  changed_.notify_all();
+  hit_test_thread_.join();
 }
 
 // A hidden window is click-through already, and for a shown one the hit test alone decides. Forcing
@@ -33,7 +42,7 @@ void Overlay::show_overlay(PillPosition position) {
   const std::lock_guard lock(mutex_);
   window_.show_without_focus();
   shown_ = true;
-  shown_changed_.notify_all();
+  changed_.notify_all();
 }
 
 void Overlay::hide_overlay() {
@@ -55,15 +64,17 @@ void Overlay::store_overlay_hit_rect(const LogicalRect& pill) {
 }
 
 // A click-through window gets no mouse events, so the cursor has to be polled.
-void Overlay::overlay_hittest_loop(std::stop_token stop) {
+void Overlay::overlay_hittest_loop() {
   set_thread_name("mirel-overlay-hittest");
   std::unique_lock lock(mutex_);
-  while (shown_changed_.wait(lock, stop, [this] { return shown_; }) && !stop.stop_requested()) {
+  while (true) {
+    changed_.wait(lock, [this] { return shown_ || closing_; });
+    if (closing_) return;
     lock.unlock();
     const auto sample = take_sample(window_, screen_);
     lock.lock();
     if (sample && shown_) set_interactive(should_be_interactive(*sample, pill_, interactive_));
-    shown_changed_.wait_for(lock, stop, kPollInterval, [this] { return !shown_; });
+    changed_.wait_for(lock, kPollInterval, [this] { return !shown_ || closing_; });
   }
 }
 

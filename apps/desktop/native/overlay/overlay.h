@@ -18,6 +18,7 @@ class Overlay {
  public:
   // `window` must be hidden, and both must outlive the overlay.
   Overlay(Window& window, Screen& screen);
+  ~Overlay();
 
   void show_overlay(PillPosition position);
   void hide_overlay();
@@ -27,17 +28,20 @@ class Overlay {
   void store_overlay_hit_rect(const LogicalRect& pill);
 
  private:
-  void overlay_hittest_loop(std::stop_token stop);
+  void overlay_hittest_loop();
   void set_interactive(bool interactive);
 
   Window& window_;
   Screen& screen_;
   std::mutex mutex_;
-  std::condition_variable_any shown_changed_;
+  std::condition_variable changed_;
   bool shown_ = false;
+  // The thread ends on this flag, not on a std::stop_token: removing a stop callback while it runs
+  // waits on an atomic, and MinGW's libstdc++ 12 can miss that wake-up, so the join never returns.
+  bool closing_ = false;
   bool interactive_ = false;
   std::optional<LogicalRect> pill_;
-  std::jthread hit_test_thread_;
+  std::thread hit_test_thread_;
 };
 
 }  // namespace mirel
