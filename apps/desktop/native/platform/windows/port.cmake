@@ -1,5 +1,5 @@
 # The port leaves `open_page` (page.h) to the executable.
-mirel_module(platform/windows USES platform LINKS dwmapi shcore winmm)
+mirel_module(platform/windows USES platform LINKS comdlg32 dwmapi shcore winmm)
 add_library(port ALIAS platform_windows)
 mirel_embed_text(platform_windows platform/windows/page_port.js)
 
