@@ -3,6 +3,8 @@
 #include <future>
 #include <thread>
 
+#include <dlgs.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_dir.h"
@@ -89,11 +91,27 @@ class SaveDialog {
 
 void press(HWND box, int button) { PostMessageW(box, WM_COMMAND, button, 0); }
 
+// Into the box of the file name, which the dialog reads when it is confirmed.
+void type_name(HWND save, const wchar_t* name) {
+  const HWND box = GetDlgItem(save, cmb13);
+  const HWND field = FindWindowExW(box, nullptr, L"Edit", nullptr);
+  SetWindowTextW(field ? field : box, name);
+}
+
 TEST(SaveDialog, OffersTheSuggestedNameInTheSuggestedFolder) {
   const TempDir folder;
   SaveDialog dialog(folder / "mirel-config-2026-12-29.json");
   press(dialog.wait_for_box(), IDOK);
   EXPECT_EQ(dialog.outcome(), chosen(folder / "mirel-config-2026-12-29.json"));
+}
+
+TEST(SaveDialog, GivesANameTypedWithoutAnEndingThatOfTheSuggestion) {
+  const TempDir folder;
+  SaveDialog dialog(folder / "settings.json");
+  const HWND save = dialog.wait_for_box();
+  type_name(save, L"backup");
+  press(save, IDOK);
+  EXPECT_EQ(dialog.outcome(), chosen(folder / "backup.json"));
 }
 
 TEST(SaveDialog, AnswersNothingWhenCancelled) {

@@ -24,6 +24,9 @@ Result<std::optional<std::filesystem::path>> ask_where_to_save(
   if (file.size() >= kLongestPath) file.clear();
   file.resize(kLongestPath, L'\0');
   const std::wstring folder = suggested.parent_path().native();
+  // A name typed without an ending gets that of the suggestion, so that the file is still offered
+  // where files of its kind are opened.
+  const std::wstring ending = suggested.extension().native();
 
   // Without a hook or a template of ours, Windows shows its current kind of dialog.
   OPENFILENAMEW dialog{
@@ -33,6 +36,7 @@ Result<std::optional<std::filesystem::path>> ask_where_to_save(
       .nMaxFile = kLongestPath,
       .lpstrInitialDir = folder.empty() ? nullptr : folder.c_str(),
       .Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR,
+      .lpstrDefExt = ending.empty() ? nullptr : ending.c_str() + 1,
   };
   if (GetSaveFileNameW(&dialog)) return std::filesystem::path(file.c_str());
   if (const DWORD error = CommDlgExtendedError()) {

@@ -12,7 +12,8 @@
 namespace mirel {
 
 // Asks where a file goes, starting in the folder of `suggested` with its name filled in, and asks
-// again before an existing file is replaced. Nothing when the user cancels.
+// again before an existing file is replaced. A name given without an ending gets the suggestion's.
+// Nothing when the user cancels.
 Result<std::optional<std::filesystem::path>> ask_where_to_save(
     HWND owner, const std::filesystem::path& suggested);
 

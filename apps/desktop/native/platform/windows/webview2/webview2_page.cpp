@@ -26,10 +26,13 @@ using Microsoft::WRL::ComPtr;
 constexpr wchar_t kBackgroundVariable[] = L"WEBVIEW2_DEFAULT_BACKGROUND_COLOR";
 constexpr wchar_t kSeeThrough[] = L"0";
 
+constexpr std::string_view kRuntimeAddress =
+    "https://developer.microsoft.com/microsoft-edge/webview2/";
+
 std::string describe_failure(HRESULT error, std::string_view step) {
   if (error == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) {
-    return "the Microsoft Edge WebView2 Runtime is not installed; it is available at "
-           "https://developer.microsoft.com/microsoft-edge/webview2/";
+    return "the Microsoft Edge WebView2 Runtime is not installed; it is available at " +
+           std::string(kRuntimeAddress);
   }
   const std::string reason = error_text(static_cast<DWORD>(error));
   if (step.empty()) return "WebView2 could not start: " + reason;
@@ -162,9 +165,14 @@ class WebView2Page final : public Page {
   bool paint_background() {
     const auto controller =
         query<ICoreWebView2Controller2>(controller_.Get(), IID_ICoreWebView2Controller2);
-    constexpr std::string_view step = "the window's background cannot be set";
-    if (!controller) return check(E_NOINTERFACE, step);
-    return check(controller->put_DefaultBackgroundColor(background_of(host_.definition)), step);
+    if (!controller) {
+      host_.on_failure(
+          "the Microsoft Edge WebView2 Runtime is too old; a newer one is available at " +
+          std::string(kRuntimeAddress));
+      return false;
+    }
+    return check(controller->put_DefaultBackgroundColor(background_of(host_.definition)),
+                 "the window's background cannot be set");
   }
 
   // Takes the browser out of the window: no status bar, no developer tools, and none of the keys
