@@ -51,6 +51,9 @@ struct PageHost {
   std::function<void()> on_ready;
   std::function<void()> on_crash;
   std::function<void(std::string description)> on_failure;
+  // Runs a job once the current message has been handled, so that a browser's event is over before
+  // a modal dialog opens. The job may outlive the page that gave it, but never the window.
+  std::function<void(std::move_only_function<void()> job)> run_later;
 };
 
 // The browser in one window. Calls before `PageHost::on_ready` do nothing.

@@ -43,6 +43,7 @@ class PageWindow final : public Window, WebView, EventLoop::Resident {
     host_.on_ready = [this] { on_page_ready(); };
     host_.on_crash = [this] { on_page_crash(); };
     host_.on_failure = [this](std::string text) { loop().exit(std::unexpected(std::move(text))); };
+    host_.run_later = [this](EventLoop::Job job) { post(std::move(job)); };
   }
 
   ~PageWindow() override { leave_screen(); }

@@ -1,5 +1,5 @@
 # The port leaves `open_page` (page.h) to the executable.
-mirel_module(platform/windows USES platform LINKS dwmapi shcore winmm)
+mirel_module(platform/windows USES platform LINKS comdlg32 dwmapi shcore winmm)
 add_library(port ALIAS platform_windows)
 mirel_embed_text(platform_windows platform/windows/page_port.js)
 
@@ -27,11 +27,22 @@ if(sdk)
   set(respelled ${CMAKE_CURRENT_BINARY_DIR}/respelled-include)
   file(CONFIGURE OUTPUT ${respelled}/EventToken.h CONTENT "#include <eventtoken.h>\n")
 
-  add_executable(vendaro main.cpp ${CMAKE_CURRENT_LIST_DIR}/webview2/webview2_page.cpp)
+  file(GLOB browser_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/webview2/*.cpp)
+  add_executable(vendaro main.cpp ${browser_sources})
   mirel_windows_program(vendaro)
-  target_link_libraries(vendaro PRIVATE app_run)
+  target_link_libraries(vendaro PRIVATE warnings app_run)
   target_include_directories(vendaro SYSTEM PRIVATE ${sdk}/build/native/include ${respelled})
   set_target_properties(vendaro PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/Vendaro)
-  configure_file(${sdk}/build/native/x64/WebView2Loader.dll
-                 ${PROJECT_BINARY_DIR}/Vendaro/WebView2Loader.dll COPYONLY)
+
+  # Only the header is needed to build: the program looks for the loader beside itself when it
+  # starts. A copy left by an earlier SDK is removed, so that the folder shows what it lacks.
+  set(loader ${sdk}/build/native/x64/WebView2Loader.dll)
+  set(shipped_loader ${PROJECT_BINARY_DIR}/Vendaro/WebView2Loader.dll)
+  if(EXISTS ${loader})
+    configure_file(${loader} ${shipped_loader} COPYONLY)
+  else()
+    file(REMOVE ${shipped_loader})
+    message(WARNING "${loader} is missing, so the folder Vendaro gets no WebView2Loader.dll. "
+                    "vendaro.exe shows its pages only once that file is put beside it.")
+  endif()
 endif()

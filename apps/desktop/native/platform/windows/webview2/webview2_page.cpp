@@ -1,13 +1,15 @@
-// The page on Microsoft Edge WebView2. This is the only file that needs the WebView2 SDK, and no
-// test compiles it, so it holds nothing that could be done without the SDK's types. The newest
-// interface it uses, ICoreWebView2Controller2, dates from early 2021.
+// The page on Microsoft Edge WebView2. Only this folder needs the WebView2 SDK, and no test
+// compiles it, so it holds nothing that could be done without the SDK's types. It needs a runtime
+// from early 2021 or later, and makes use of what newer runtimes offer when they have it.
 #include "platform/windows/com_handler.h"
 #include "platform/windows/page.h"
+#include "platform/windows/webview2/save_as_download.h"
 
 #include <WebView2.h>
 
 #include <bit>
 #include <functional>
+#include <string_view>
 
 // A handler of the given interface that calls a method of the page. It is valid until the end of
 // the statement, by when WebView2 has taken a reference of its own.
@@ -19,12 +21,37 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 
-std::string describe_failure(HRESULT error) {
+// Read by the browser when it makes a web view, so that even its first frame, drawn before any
+// of our calls can reach it, lets a transparent window show through.
+constexpr wchar_t kBackgroundVariable[] = L"WEBVIEW2_DEFAULT_BACKGROUND_COLOR";
+constexpr wchar_t kSeeThrough[] = L"0";
+
+constexpr std::string_view kRuntimeAddress =
+    "https://developer.microsoft.com/microsoft-edge/webview2/";
+
+std::string describe_failure(HRESULT error, std::string_view step) {
   if (error == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) {
-    return "the Microsoft Edge WebView2 Runtime is not installed; it is available at "
-           "https://developer.microsoft.com/microsoft-edge/webview2/";
+    return "the Microsoft Edge WebView2 Runtime is not installed; it is available at " +
+           std::string(kRuntimeAddress);
   }
-  return "WebView2 could not start: " + error_text(static_cast<DWORD>(error));
+  const std::string reason = error_text(static_cast<DWORD>(error));
+  if (step.empty()) return "WebView2 could not start: " + reason;
+  return "WebView2 could not start: " + std::string(step) + ": " + reason;
+}
+
+// Nothing when the object is older than the interface.
+template <class Interface>
+ComPtr<Interface> query(IUnknown* object, const IID& id) {
+  ComPtr<Interface> found;
+  object->QueryInterface(id, reinterpret_cast<void**>(found.GetAddressOf()));
+  return found;
+}
+
+// What the window shows behind the page: its own colour, or for a see-through window nothing.
+COREWEBVIEW2_COLOR background_of(const WindowDefinition& window) {
+  if (window.transparent) return {0, 0, 0, 0};
+  const COLORREF colour = GetSysColor(COLOR_WINDOW);
+  return {255, GetRValue(colour), GetGValue(colour), GetBValue(colour)};
 }
 
 // Comes to life in three steps, each of which WebView2 completes from the message loop: the
@@ -44,10 +71,15 @@ class WebView2Page final : public Page {
     const auto create_environment =
         std::bit_cast<decltype(&CreateCoreWebView2EnvironmentWithOptions)>(*address);
 
+    // Pages share one browser, started by whichever comes first, so every page sets it. Opaque
+    // pages put their own colour back as soon as they can.
+    if (!SetEnvironmentVariableW(kBackgroundVariable, kSeeThrough)) {
+      return failure("WebView2 could not start: {}", last_error_text());
+    }
     const HRESULT result = create_environment(
         nullptr, host_.user_data_folder.c_str(), nullptr,
         HANDLER(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, on_environment));
-    if (FAILED(result)) return std::unexpected(describe_failure(result));
+    if (FAILED(result)) return std::unexpected(describe_failure(result, {}));
     return {};
   }
 
@@ -69,8 +101,8 @@ class WebView2Page final : public Page {
 
  private:
   // Reports a failure, after which the page stays as it is until it is destroyed.
-  bool check(HRESULT result) {
-    if (FAILED(result)) host_.on_failure(describe_failure(result));
+  bool check(HRESULT result, std::string_view step = {}) {
+    if (FAILED(result)) host_.on_failure(describe_failure(result, step));
     return SUCCEEDED(result);
   }
 
@@ -85,8 +117,10 @@ class WebView2Page final : public Page {
   void on_controller(HRESULT result, ICoreWebView2Controller* controller) {
     if (!check(result)) return;
     controller_ = controller;
-    if (!check(controller_->get_CoreWebView2(view_.GetAddressOf())) || !subscribe()) return;
-    if (host_.definition.transparent) clear_background();
+    if (!check(controller_->get_CoreWebView2(view_.GetAddressOf())) || !paint_background() ||
+        !subscribe()) {
+      return;
+    }
     behave_as_application();
     host_.on_ready();
     check(view_->AddScriptToExecuteOnDocumentCreated(
@@ -114,17 +148,36 @@ class WebView2Page final : public Page {
            check(view_->add_NewWindowRequested(
                HANDLER(ICoreWebView2NewWindowRequestedEventHandler, on_new_window), &token)) &&
            check(view_->add_ProcessFailed(
-               HANDLER(ICoreWebView2ProcessFailedEventHandler, on_process_failed), &token));
+               HANDLER(ICoreWebView2ProcessFailedEventHandler, on_process_failed), &token)) &&
+           ask_where_downloads_go();
   }
 
-  void clear_background() {
-    ComPtr<ICoreWebView2Controller2> controller;
-    if (SUCCEEDED(controller_->QueryInterface(
-            IID_ICoreWebView2Controller2, reinterpret_cast<void**>(controller.GetAddressOf())))) {
-      controller->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{0, 0, 0, 0});
+  // Older runtimes save a download straight into the Downloads folder, and show it there.
+  bool ask_where_downloads_go() {
+    const auto view = query<ICoreWebView2_4>(view_.Get(), IID_ICoreWebView2_4);
+    EventRegistrationToken token{};
+    return !view || check(view->add_DownloadStarting(
+                        HANDLER(ICoreWebView2DownloadStartingEventHandler, on_download), &token));
+  }
+
+  // Until its page draws, a see-through window shows what lies behind it, any other its own colour.
+  // Painted white, the pill would be a box, so a failure here ends the start like any other.
+  bool paint_background() {
+    const auto controller =
+        query<ICoreWebView2Controller2>(controller_.Get(), IID_ICoreWebView2Controller2);
+    if (!controller) {
+      host_.on_failure(
+          "the Microsoft Edge WebView2 Runtime is too old; a newer one is available at " +
+          std::string(kRuntimeAddress));
+      return false;
     }
+    return check(controller->put_DefaultBackgroundColor(background_of(host_.definition)),
+                 "the window's background cannot be set");
   }
 
+  // Takes the browser out of the window: no status bar, no developer tools, and none of the keys
+  // and gestures that reload, print, search, go back or zoom. Those that edit text stay, and the
+  // page still hears every key.
   void behave_as_application() {
     ComPtr<ICoreWebView2Settings> settings;
     if (FAILED(view_->get_Settings(settings.GetAddressOf()))) return;
@@ -132,8 +185,14 @@ class WebView2Page final : public Page {
     settings->put_AreDevToolsEnabled(FALSE);
     // The pill is found by the page's own pixels, which zooming would distort.
     settings->put_IsZoomControlEnabled(FALSE);
-    // Only a window that can be typed into needs the menu with "Paste".
+    // Only a window that can be typed into needs the menu with "Paste". This SDK cannot take the
+    // browser's own items out of that menu.
     settings->put_AreDefaultContextMenusEnabled(host_.definition.focusable ? TRUE : FALSE);
+    if (const auto keys = query<ICoreWebView2Settings3>(settings.Get(), IID_ICoreWebView2Settings3))
+      keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);
+    if (const auto pinch =
+            query<ICoreWebView2Settings5>(settings.Get(), IID_ICoreWebView2Settings5))
+      pinch->put_IsPinchZoomEnabled(FALSE);
   }
 
   void on_request(ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* event) {
@@ -177,12 +236,18 @@ class WebView2Page final : public Page {
     event->put_Handled(TRUE);
   }
 
-  // WebView2 replaces its other processes by itself.
+  void on_download(ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* event) {
+    save_as(*event, host_, handlers_);
+  }
+
+  // WebView2 replaces its other processes by itself. A page that has stopped answering is as lost
+  // as one whose process has gone.
   void on_process_failed(ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* event) {
     COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
     if (SUCCEEDED(event->get_ProcessFailedKind(&kind)) &&
         (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED ||
-         kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED)) {
+         kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED ||
+         kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE)) {
       host_.on_crash();
     }
   }
