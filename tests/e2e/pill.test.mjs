@@ -2,10 +2,11 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { until } from '../support/virtual_desktop/desktop.mjs';
-import { STUDIO_TITLE } from '../support/virtual_desktop/vendaro.mjs';
-import { startWindowScene } from './window_scene.mjs';
+import { PUSH_TO_TALK, STUDIO_TITLE } from '../support/virtual_desktop/vendaro.mjs';
+import { findWindowOfType, startWindowScene } from './window_scene.mjs';
 
 // Points of the pill's window, which is much larger than the pill.
+const WINDOW_WIDTH = 280;
 const MIDDLE = [140, 34];
 const BESIDE_THE_PILL = [20, 34];
 
@@ -67,4 +68,29 @@ test('the pill comes back to life after its process was killed', async (t) => {
     await desktop.xdotool('click', 1);
     return service.received.sockets.length > 0;
   });
+});
+
+test('hovering shows the whole of a message that the pill has to cut short', async (t) => {
+  const scene = await startWindowScene(t, { keys: [] });
+  const { desktop, keyboard, pill } = scene;
+  const readPill = () => {
+    const badge = document.querySelector('.state-error .hud-short-badge span');
+    const cut = badge && badge.scrollWidth > badge.clientWidth;
+    return { cut, title: document.querySelector('.hud-pill').title };
+  };
+  async function tooltipWidth() {
+    const tooltip = await findWindowOfType(scene, 'TOOLTIP');
+    const geometry = tooltip && (await desktop.xdotool('getwindowgeometry', tooltip));
+    return geometry && Number(geometry.match(/(\d+)x\d+/)[1]);
+  }
+
+  // A failed start shows its message for a few seconds only: start again until hovered in time.
+  const title = await until('a tooltip wider than the pill could ever be', async () => {
+    const { cut, title } = await pill.evaluate(readPill);
+    if (cut) return (await tooltipWidth()) > WINDOW_WIDTH && title;
+    await keyboard.tap(PUSH_TO_TALK);
+    await pill.untilShown('.hud-pill.state-error', 'No Gemini API keys are configured');
+    await pill.hover('.hud-pill');
+  });
+  assert.match(title, /^No Gemini API keys are configured\. .+\.$/);
 });

@@ -24,23 +24,28 @@ test('new terms go first, once each, and can be removed', async ({ openStudio, b
   expect(await button('+ bKash').count()).toBe(0);
 });
 
-test('only as many terms are added as fit; the rest stay in the field', async ({
+test('a full vocabulary still takes new terms, which push its last ones out', async ({
   openStudio,
   button,
   page,
 }) => {
   const hydrogenVocab = { ...UiDefaultConfig.hydrogenVocab, maxVocabularySize: 10 };
   const shell = await openStudio('Dictionary', {
-    config: { customVocabulary: terms(9), hydrogenVocab },
+    config: { customVocabulary: terms(10), hydrogenVocab },
   });
-  await page.getByLabel(ADD_FIELD).fill('one,two,three');
+  expect(
+    await page.locator('.vocab-toolbar').getByRole('button', { name: 'Add' }).isDisabled(),
+  ).toBe(true);
+  await page.getByLabel(ADD_FIELD).fill('one,two');
   await page.keyboard.press('Enter');
-  await page.keyboard.press('Enter');
+  await expect.poll(() => shell.config.customVocabulary).toEqual(['one', 'two', ...terms(8)]);
+  expect(await page.getByLabel(ADD_FIELD).inputValue()).toBe('');
 
-  await expect.poll(() => shell.config.customVocabulary).toEqual(['one', ...terms(9)]);
-  expect(shell.sent('save_config')).toHaveLength(1);
-  expect(await page.getByLabel(ADD_FIELD).inputValue()).toBe('two, three');
-  expect(await button('+ Dhaka').isDisabled()).toBe(true);
+  await button('+ Dhaka').click();
+  await expect
+    .poll(() => shell.config.customVocabulary)
+    .toEqual(['Dhaka', 'one', 'two', ...terms(7)]);
+  await textsOf(page.locator('.badge-mono').first()).toEqual(['10 / 10']);
 });
 
 test('a long vocabulary is folded until it is expanded or filtered', async ({

@@ -46,17 +46,25 @@ test('each status has its own content, and the core learns the box it takes', as
   }
 });
 
-test('a message is shown as text, and cut to fit the window', async ({ openOverlay, page }) => {
+test('a message is shown as text, cut to fit the window, and whole on hover', async ({
+  openOverlay,
+  page,
+}) => {
   const shell = await openOverlay();
+  const pill = page.getByRole('button');
   for (const [status, message, shown] of [
     ['copied_fallback', '', 'Copied'],
     ['error', null, 'Error'],
     ['error', MARKUP.repeat(3), MARKUP.repeat(3)],
   ]) {
     await shell.emit('hud-state', { status, message });
-    await textsOf(page.getByRole('button')).toEqual([shown]);
+    await textsOf(pill).toEqual([shown]);
+    expect(await pill.getAttribute('title')).toBe(shown);
   }
   await hitRect(shell).toEqual(centred(236, 26));
+
+  await shell.emit('hud-state', { status: 'idle', message: 'Copied' });
+  await expect.poll(() => pill.getAttribute('title')).toBe('Click for hands-free dictation');
 });
 
 test('the pill follows the settings and its window, even after a failed start', async ({

@@ -27,6 +27,31 @@ test('nothing is saved until the settings have arrived from the core', async ({
   await expect.poll(() => shell.config).toMatchObject({ snippets: [], theme: 'dark' });
 });
 
+test.for(['an edit', 'an event'])(
+  'after a failed fetch of the settings, %s asks again, and then edits are saved',
+  async (trigger, { openStudio, button, page, expectNotice }) => {
+    const shell = await openStudio('Overview', {
+      config: { theme: 'dark' },
+      commands: { get_app_snapshot: failsWith('bad vault') },
+    });
+    await expectNotice('Failed to load Studio state: bad vault');
+    shell.commands.get_app_snapshot = () => ({ config: shell.config });
+
+    if (trigger === 'an edit') {
+      await button('Theme: Light').click();
+      await expectNotice('Could not save config: Settings could not be loaded (bad vault)');
+    } else {
+      await shell.emit('hud-state', { status: 'idle' });
+    }
+    await page.locator('html[data-theme=dark]').waitFor({ state: 'attached' });
+    expect(shell.sent('get_app_snapshot')).toHaveLength(2);
+
+    await button('Theme: Light').click();
+    await expect.poll(() => shell.config.theme).toBe('light');
+    expect(shell.sent('save_config')).toHaveLength(1);
+  },
+);
+
 test('a failed save is reported as text for a while, and the edit stays', async ({
   openStudio,
   button,

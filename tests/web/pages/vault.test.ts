@@ -128,6 +128,18 @@ test('a slow re-transcription does not bring back a recording deleted meanwhile'
   expect(shell.sent('delete_vault_entry')).toEqual([{ id: 'b' }]);
 });
 
+test('a recording without a transcript has nothing to copy', async ({ openStudio, button }) => {
+  const shell = await openStudio('Audio Vault', {
+    vault: [recording('heard'), recording('silent', { transcript: '' })],
+  });
+  const [heard, silent] = [button('Copy transcript').first(), button('Copy transcript').last()];
+  expect(await silent.isDisabled()).toBe(true);
+  await silent.click({ force: true });
+  await heard.click();
+  await expect.poll(() => shell.sent('copy_to_clipboard')).toEqual([{ text: 'Transcript heard' }]);
+  expect(await silent.getAttribute('class')).not.toContain('copied');
+});
+
 test.for([
   ['Play', 'get_vault_audio_base64', 'Unable to play WAV audio: gone'],
   ['Re-transcribe', 'retranscribe_vault_entry', 'Re-transcribe failed: gone'],

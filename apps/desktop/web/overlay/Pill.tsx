@@ -21,6 +21,17 @@ interface PillProps {
   levels: UiAudioLevels;
 }
 
+const BADGE_FALLBACKS: Partial<Record<HudStatus, string>> = {
+  copied_fallback: 'Copied',
+  error: 'Error',
+};
+
+/** The text of the statuses that show one, which the pill's width may cut short. */
+function badgeText(status: HudStatus, message: string | null): string | undefined {
+  const fallback = BADGE_FALLBACKS[status];
+  return fallback && (message || fallback);
+}
+
 function PillContent({ status, message, design, size, levels }: PillProps) {
   switch (status) {
     case 'idle':
@@ -65,14 +76,14 @@ function PillContent({ status, message, design, size, levels }: PillProps) {
       return (
         <span class="hud-short-badge copied">
           <Check size={12} strokeWidth={2.6} />
-          <span>{message || 'Copied'}</span>
+          <span>{badgeText(status, message)}</span>
         </span>
       );
     case 'error':
       return (
         <span class="hud-short-badge error">
           <CircleAlert size={12} strokeWidth={2.4} />
-          <span>{message || 'Error'}</span>
+          <span>{badgeText(status, message)}</span>
         </span>
       );
   }
@@ -84,13 +95,15 @@ export function Pill(props: PillProps) {
   useHitRectReport(pill, [status, design, size, message]);
 
   const live = status === 'listening' || status === 'recovering';
+  // Hovering is the one way left to read a message that the badge has cut short.
+  const badge = badgeText(status, message);
   return (
     <button
       ref={pill}
       type="button"
       class={`hud-pill state-${status} style-${design} size-${size}`}
       aria-label={live ? 'Stop dictation' : 'Click to toggle hands-free dictation'}
-      title={live ? 'Click to stop' : 'Click for hands-free dictation'}
+      title={live ? 'Click to stop' : (badge ?? 'Click for hands-free dictation')}
       onClick={() => ignoreFailure(BackendBridge.toggleDictation())}
     >
       <PillContent {...props} />

@@ -63,25 +63,47 @@ export function useCoreState(onToast: OnToast) {
     replace({ vault: await BackendBridge.listVaultEntries() });
   }
 
+  // Without the core's settings no edit may be saved, so a failed fetch must not be the last word:
+  // the next edit or event from the core asks again, one request at a time.
+  const [refetch] = useState({ running: false });
+  function fetchAgainIfFailed(): void {
+    if (!settings.fetchFailed || refetch.running) return;
+    refetch.running = true;
+    ignoreFailure(refresh().finally(() => (refetch.running = false)));
+  }
+  const fromCore =
+    <T>(listener: (payload: T) => void) =>
+    (payload: T) => {
+      listener(payload);
+      fetchAgainIfFailed();
+    };
+
   const load = () => reportingFailure(onToast, 'Failed to load Studio state', refresh);
 
   useCoreConnection(load, [
-    () => BackendBridge.onHud((hud) => replace({ hud })),
+    () => BackendBridge.onHud(fromCore((hud) => replace({ hud }))),
     () =>
-      BackendBridge.onVault((vault) => {
-        if (vault) replace({ vault });
-        else ignoreFailure(refreshVault());
-      }),
+      BackendBridge.onVault(
+        fromCore((vault) => {
+          if (vault) replace({ vault });
+          else ignoreFailure(refreshVault());
+        }),
+      ),
     () =>
-      BackendBridge.onKeys((keyPool) => {
-        if (keyPool) replace({ keyPool, avgRttMs: averageLatencyMs(keyPool.slots) });
-        else ignoreFailure(refresh());
-      }),
-    () => BackendBridge.onConfig((config) => config && settings.receiveEvent(config)),
-    () => BackendBridge.onHydrogen((hydrogenStatus) => replace({ hydrogenStatus })),
+      BackendBridge.onKeys(
+        fromCore((keyPool) => {
+          if (keyPool) replace({ keyPool, avgRttMs: averageLatencyMs(keyPool.slots) });
+          else ignoreFailure(refresh());
+        }),
+      ),
+    () => BackendBridge.onConfig(fromCore((config) => config && settings.receiveEvent(config))),
+    () => BackendBridge.onHydrogen(fromCore((hydrogenStatus) => replace({ hydrogenStatus }))),
   ]);
 
-  const onUpdateConfig = (next: AppConfig) => settings.edit(next);
+  const onUpdateConfig = (next: AppConfig) => {
+    fetchAgainIfFailed();
+    return settings.edit(next);
+  };
   const onVaultChange: OnVaultChange = (change) =>
     setState((held) => ({ ...held, vault: change(held.vault) }));
   return { state, replace, refresh, onUpdateConfig, onVaultChange };

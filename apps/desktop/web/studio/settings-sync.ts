@@ -19,6 +19,7 @@ const fingerprint = (config: AppConfig) => JSON.stringify(config);
 export class SettingsSync {
   /** Until the core's settings arrive the page holds samples, which must not be saved. */
   private notLoadedReason: string | null = 'Settings have not loaded yet';
+  private failedFetch = false;
   private editCount = 0;
   private unsent: AppConfig | null = null;
   private saving: Promise<void> | null = null;
@@ -27,6 +28,11 @@ export class SettingsSync {
   private awaitedEchoes: string[] = [];
 
   constructor(private readonly ports: SettingsSyncPorts) {}
+
+  /** Asking for the core's settings failed, and nothing has brought them since. */
+  get fetchFailed(): boolean {
+    return this.failedFetch;
+  }
 
   /** Settles when the edit has been saved or has failed to be. Never rejects. */
   async edit(next: AppConfig): Promise<void> {
@@ -52,11 +58,13 @@ export class SettingsSync {
       if (this.editCount === editsBefore) this.adopt(config);
     } catch (error) {
       this.notLoadedReason &&= `Settings could not be loaded (${errorText(error)})`;
+      this.failedFetch = this.notLoadedReason !== null;
     }
   }
 
   private adopt(config: AppConfig): void {
     this.notLoadedReason = null;
+    this.failedFetch = false;
     this.awaitedEchoes = [];
     this.ports.show(config);
   }

@@ -5,15 +5,14 @@ import { Card, MonoBadge } from '../controls/layout';
 import { TextField } from '../controls/TextField';
 import { AddButton, CollapseToggle } from './parts';
 import { TermCloud } from './TermCloud';
-import { filterTerms, fitTerms, quickAddOffers, splitTerms } from './vocabulary';
+import { filterTerms, mergeTerms, quickAddOffers, splitTerms } from './vocabulary';
 
 /** Up to this many terms need neither a filter nor folding away. */
 const SHORT_LIST = 6;
 
 interface AddFormProps {
   full: boolean;
-  /** Answers with the terms that there was no room for. */
-  onAdd: (terms: string[]) => string[];
+  onAdd: (terms: string[]) => void;
 }
 
 /** Its text is its own, so that typing does not redraw a thousand terms. */
@@ -22,7 +21,9 @@ function AddTermsForm({ full, onAdd }: AddFormProps) {
 
   function add() {
     const terms = splitTerms(text);
-    if (terms.length > 0) setText(onAdd(terms).join(', '));
+    if (terms.length === 0) return;
+    onAdd(terms);
+    setText('');
   }
 
   return (
@@ -39,12 +40,12 @@ function AddTermsForm({ full, onAdd }: AddFormProps) {
   );
 }
 
-function QuickAddRow({ offers, full, onAdd }: AddFormProps & { offers: string[] }) {
+function QuickAddRow({ offers, onAdd }: Pick<AddFormProps, 'onAdd'> & { offers: string[] }) {
   if (offers.length === 0) return null;
   return (
     <div class="vocab-quick-row">
       {offers.map((term) => (
-        <button type="button" class="btn btn-xs" disabled={full} onClick={() => onAdd([term])}>
+        <button type="button" class="btn btn-xs" onClick={() => onAdd([term])}>
           + {term}
         </button>
       ))}
@@ -69,10 +70,9 @@ export function VocabularyCard({ vocabulary, maxSize, onChange, children }: Voca
   // A filter that is still in force stays in sight, or it could not be cleared.
   const filterable = vocabulary.length > SHORT_LIST || filterText !== '';
 
-  function add(terms: string[]): string[] {
-    const { fitting, leftOver } = fitTerms(vocabulary, terms, maxSize);
-    if (fitting.length > 0) onChange([...fitting, ...vocabulary]);
-    return leftOver;
+  function add(terms: string[]): void {
+    const merged = mergeTerms(vocabulary, terms, maxSize);
+    if (merged) onChange(merged);
   }
 
   const count = <MonoBadge>{`${vocabulary.length} / ${maxSize}`}</MonoBadge>;
@@ -94,7 +94,7 @@ export function VocabularyCard({ vocabulary, maxSize, onChange, children }: Voca
           </div>
         )}
       </div>
-      <QuickAddRow offers={quickAddOffers(vocabulary)} full={full} onAdd={add} />
+      <QuickAddRow offers={quickAddOffers(vocabulary)} onAdd={add} />
       <TermCloud
         terms={shown}
         collapsed={collapsible && !expanded}

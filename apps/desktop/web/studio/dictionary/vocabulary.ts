@@ -20,11 +20,13 @@ function newTerms(vocabulary: string[], terms: string[]): string[] {
   return terms.filter((term) => !seen.has(term.toLowerCase()) && seen.add(term.toLowerCase()));
 }
 
-/** Sorts the new ones of `terms` into those there is room for and the rest. */
-export function fitTerms(vocabulary: string[], terms: string[], maxSize: number) {
+/**
+ * The vocabulary with the new ones of `terms` in front, or null when none is new. A full list
+ * still takes new terms, so that adding never silently does nothing: they push out its last ones.
+ */
+export function mergeTerms(vocabulary: string[], terms: string[], maxSize: number) {
   const fresh = newTerms(vocabulary, terms);
-  const room = Math.max(0, maxSize - vocabulary.length);
-  return { fitting: fresh.slice(0, room), leftOver: fresh.slice(room) };
+  return fresh.length > 0 ? [...fresh, ...vocabulary].slice(0, maxSize) : null;
 }
 
 export const quickAddOffers = (vocabulary: string[]) =>

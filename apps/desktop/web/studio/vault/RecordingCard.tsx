@@ -50,6 +50,8 @@ function PlayerRow({ entry, actions }: Pick<RecordingCardProps, 'entry' | 'actio
         <CopyButton
           size={14}
           copied={actions.copiedId === entry.id}
+          // Copying nothing would only wipe what the user has on the clipboard.
+          disabled={!entry.transcript.trim()}
           onClick={() => actions.copy(entry.id, entry.transcript)}
         />
         <IconButton
