@@ -70,8 +70,20 @@ export const test = base.extend<Fixtures>({
 /** An expectation, retried until it holds, about the texts of all that the locator finds. */
 export const textsOf = (locator: Locator) => expect.poll(() => locator.allTextContents());
 
-/** Stops the page's clock, so that only the test moves it on. */
+/**
+ * Stops the page's clock, so that only the test moves it on, and makes its chance repeat itself
+ * (the pill's sparks are random), so that each run of a test draws the same frames.
+ */
 export async function freezeClock(page: Page): Promise<void> {
+  await page.addInitScript(() => {
+    let seed = 0x9e3779b9;
+    Math.random = () => {
+      seed = (seed + 0x6d2b79f5) | 0;
+      let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+      t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+      return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+    };
+  });
   await page.clock.install({ time: 0 });
   await page.clock.pauseAt(24 * 3600_000);
 }
