@@ -26,7 +26,7 @@ class Session {
     LiveSessionResult result = co_await finish_session(cut_short);
     if (cancel_.stop_requested()) co_await recording_.delete_file();
     // Concluded before it was told to finish: the answer waits for the question.
-    if (!reply_ && !cancel_.stop_requested()) answer_ = result;
+    while (!reply_ && !cancel_.stop_requested() && !abandoned_) co_await asked_.wait();
     reply_.send(std::move(result));
     recording_.release_audio();
   }
@@ -38,11 +38,8 @@ class Session {
 
   void obey(live_command::Finish finish) {
     if (cancel_.stop_requested()) return;
-    if (answer_) {
-      finish.reply.send(*answer_);
-      return;
-    }
     reply_ = std::move(finish.reply);
+    asked_.notify();
     stream_.end_input(finish.fast_finish);
     if (recording_.audio().size() == 0) stream_.hang_up();
   }
@@ -53,6 +50,7 @@ class Session {
     cancel_.request_stop();
     give_up_.request_stop();
     stream_.hang_up();
+    asked_.notify();
   }
 
   void obey(live_command::Conclude) {
@@ -60,7 +58,11 @@ class Session {
     stream_.hang_up();
   }
 
-  void abandon() { stream_.hang_up(); }
+  void abandon() {
+    abandoned_ = true;
+    stream_.hang_up();
+    asked_.notify();
+  }
 
  private:
   // `cut_short`: the stream was given up before its text was complete.
@@ -119,7 +121,8 @@ class Session {
   ServiceContact contact_;
   LiveStream stream_{service_, options_, recording_, events_, contact_};
   Sender<LiveSessionResult> reply_;
-  std::optional<LiveSessionResult> answer_;
+  Wakeup asked_{service_.runtime};  // for a `Finish`, once the result is ready
+  bool abandoned_ = false;          // no command will come
   std::stop_source cancel_;
   std::stop_source give_up_;  // on the text, by a cancel or a conclusion
   std::vector<live_command::Cancel> cancellations_;

@@ -176,7 +176,7 @@ TEST_F(Dictating, AServiceNeverReachedIsAnErrorAndOneThatHeardNothingIsNot) {
   EXPECT_EQ(hud()["status"], "error");
   const std::string failure = stored("keys.json")["slots"][0]["lastError"];
   EXPECT_THAT(failure, testing::HasSubstr("Host not found"));
-  EXPECT_EQ(hud()["message"], "Could not reach the speech service: " + failure);
+  EXPECT_EQ(hud()["message"], "Could not connect to the speech service: " + failure);
   EXPECT_EQ(newest_entry()["transcript"], "");
   EXPECT_EQ(recording_count(), 1u);
   expect_hold_of(2800ms);

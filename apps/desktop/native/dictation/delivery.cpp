@@ -26,7 +26,7 @@ Outcome nothing_heard(std::uint64_t duration_ms) {
 Outcome nothing_heard(const LiveSessionResult& recording) {
   if (const auto& reason = recording.unreached_because) {
     return {InsertionStatus::Empty, HudStatus::Error, kErrorHold,
-            fmt::format("Could not reach the speech service: {}", *reason)};
+            fmt::format("Could not connect to the speech service: {}", *reason)};
   }
   return nothing_heard(recording.duration_ms);
 }
