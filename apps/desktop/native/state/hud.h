@@ -27,7 +27,7 @@ class Hud {
   // A sample state withdraws the hold and keeps a finishing dictation's outcome off the pill, yet
   // the running dictation keeps the pill: its next event replaces the sample.
   void show_sample(const HudState& state);
-  // Nothing has been shown since `generation` took the pill over.
+  // No other dictation, cancel or sample has taken the pill over since `generation` did.
   bool belongs_to(Generation generation) const { return generation == session_generation_; }
   // No one but a sample has taken the pill over since `generation` did.
   bool is_owned_by(Generation generation) const { return generation == owner_; }
