@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/records.h"
+#include "core/base/text.h"
 
 namespace mirel {
 namespace {
@@ -21,10 +22,32 @@ constexpr auto json_form(Of<VaultIndex>) {
   return record("VaultIndex", member("entries", &VaultIndex::entries));
 }
 
+// Windows opens a device, not a file, for these names in any folder, whatever follows the first
+// dot and whatever the case.
+constexpr std::string_view kWindowsDeviceNames[]{
+    "CON",  "PRN",  "AUX",  "NUL",  "CONIN$", "CONOUT$", "COM0", "COM1", "COM2", "COM3", "COM4",
+    "COM5", "COM6", "COM7", "COM8", "COM9",   "COM¹",    "COM²", "COM³", "LPT0", "LPT1", "LPT2",
+    "LPT3", "LPT4", "LPT5", "LPT6", "LPT7",   "LPT8",    "LPT9", "LPT¹", "LPT²", "LPT³"};
+
+bool names_a_windows_device(std::string_view name) {
+  std::string_view stem = name.substr(0, name.find('.'));
+  while (stem.ends_with(' ')) stem.remove_suffix(1);
+  return std::ranges::any_of(kWindowsDeviceNames, [&](std::string_view device) {
+    return equals_ignoring_ascii_case(stem, device);
+  });
+}
+
 // On either system. Windows drops dots and blanks from the end of a name, so ".. " is "..".
 bool is_plain_file_name(std::string_view name) {
   return !name.empty() && name.find_first_of("/\\:\0"sv) == name.npos && !name.ends_with('.') &&
-         !name.ends_with(' ');
+         !name.ends_with(' ') && !names_a_windows_device(name);
+}
+
+// Windows does not tell "A.wav" from "a.wav", so neither may the vault when it deletes audio.
+bool is_named_by_any(std::string_view filename, const std::vector<VaultEntry>& entries) {
+  return std::ranges::any_of(entries, [&](const VaultEntry& entry) {
+    return equals_ignoring_ascii_case(entry.wav_filename, filename);
+  });
 }
 
 void sort_newest_first(std::vector<VaultEntry>& entries) {
@@ -126,9 +149,14 @@ CoreResult<std::size_t> AudioVault::remove_where(
   std::ranges::partition_copy(**current, std::back_inserter(removed), std::back_inserter(kept),
                               is_unwanted);
   if (removed.empty()) return 0;
+  // Two entries may name one file (a hand-edited index): the one that stays keeps its audio.
+  std::vector<std::string> unneeded_audio;
+  for (const VaultEntry& entry : removed) {
+    if (!is_named_by_any(entry.wav_filename, kept)) unneeded_audio.push_back(entry.wav_filename);
+  }
   // The index goes first: if it cannot be saved, its entries must still have their audio.
   if (auto saved = save_vault_index(std::move(kept)); !saved) return std::unexpected(saved.error());
-  for (const VaultEntry& entry : removed) delete_recording(entry.wav_filename);
+  for (const std::string& filename : unneeded_audio) delete_recording(filename);
   return removed.size();
 }
 

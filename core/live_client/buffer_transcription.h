@@ -15,8 +15,9 @@ namespace mirel {
 struct BufferJob {
   std::string_view pcm;
   const LiveSessionOptions& options;
-  Sender<LiveEvent> events;  // optional
-  std::stop_token stop;      // optional; ends the work with `Cancelled`
+  Sender<LiveEvent> events;           // optional
+  std::stop_token stop;               // optional; ends the work with `Cancelled`
+  ServiceContact* contact = nullptr;  // optional; told of each confirmation and failure
 };
 
 struct BufferTranscript {

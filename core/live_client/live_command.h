@@ -23,8 +23,11 @@ struct Cancel {
   Sender<std::monostate> acknowledgement;  // given by dropping it
 };
 
+struct Conclude {};
+
 }  // namespace live_command
 
-using LiveCommand = std::variant<live_command::Audio, live_command::Finish, live_command::Cancel>;
+using LiveCommand = std::variant<live_command::Audio, live_command::Finish, live_command::Cancel,
+                                 live_command::Conclude>;
 
 }  // namespace mirel

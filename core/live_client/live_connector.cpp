@@ -23,6 +23,7 @@ Task<CoreResult<std::unique_ptr<LiveConnection>>> LiveConnector::connect_with_ke
     const ServiceFault& fault = opened.error();
     if (fault.kind == ServiceFault::Stopped) break;
     service_.keys.record_failure(key->slot, classify_error_text(fault.text), fault.text);
+    contact_.last_failure = fault.text;
     last_error = to_core_error(fault);
   }
   co_return core_failure(CoreError::Cancelled);

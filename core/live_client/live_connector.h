@@ -11,8 +11,10 @@ namespace mirel {
 class LiveConnector {
  public:
   // A request to stop ends an attempt with `Cancelled`, and every connection that was opened.
-  LiveConnector(const SpeechService& service, Sender<LiveEvent> events, std::stop_token stop)
-      : service_(service), events_(std::move(events)), stop_(std::move(stop)) {}
+  // Each failure is also noted in `contact`.
+  LiveConnector(const SpeechService& service, Sender<LiveEvent> events, std::stop_token stop,
+                ServiceContact& contact)
+      : service_(service), events_(std::move(events)), stop_(std::move(stop)), contact_(contact) {}
 
   // Tries key after key, booking each failure, until the setup has been sent with one. Its success
   // is for the caller to book, when the service has confirmed it.
@@ -25,6 +27,7 @@ class LiveConnector {
   const SpeechService& service_;
   Sender<LiveEvent> events_;
   std::stop_token stop_;
+  ServiceContact& contact_;
   KeyRotation rotation_{service_.keys};
   std::uint32_t attempt_count_ = 0;
 };

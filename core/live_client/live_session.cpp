@@ -46,6 +46,10 @@ Task<CoreResult<LiveSessionResult>> finish_live_session(LiveSessionHandle handle
   co_return std::move(*result);
 }
 
+void conclude_live_session(const LiveSessionHandle& handle) {
+  handle.commands.send(live_command::Conclude{});
+}
+
 Task<> cancel_live_session(LiveSessionHandle handle) {
   const Mailbox<std::monostate> acknowledgement(*handle.runtime);
   handle.commands.send(live_command::Cancel{acknowledgement});

@@ -43,4 +43,8 @@ Task<CoreResult<LiveSessionResult>> finish_live_session(LiveSessionHandle handle
 // Ends the session at once, whatever it is doing, and resumes when its recording is deleted.
 Task<> cancel_live_session(LiveSessionHandle handle);
 
+// For any thread; never waits. Gives up on the text: the session completes its recording and
+// answers `finish_live_session`, sooner or later, with no transcript.
+void conclude_live_session(const LiveSessionHandle& handle);
+
 }  // namespace mirel

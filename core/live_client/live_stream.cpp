@@ -3,14 +3,16 @@
 namespace mirel {
 
 LiveStream::LiveStream(const SpeechService& service, const LiveSessionOptions& options,
-                       const Recording& recording, Sender<LiveEvent> events)
+                       const Recording& recording, Sender<LiveEvent> events,
+                       ServiceContact& contact)
     : service_(service),
       runtime_(service.runtime),
       options_(options),
       recording_(recording),
       events_(std::move(events)),
+      contact_(contact),
       woken_(runtime_),
-      connector_(service, events_, hang_up_.get_token()),
+      connector_(service, events_, hang_up_.get_token(), contact),
       transcript_(options.mode) {
   options_.resumption_handle.reset();
 }
@@ -128,6 +130,7 @@ LiveStream::Parting LiveStream::handle(const ServiceFault& fault) {
   if (fault.kind == ServiceFault::Stopped) return {Parting::Done};
   if (fault.kind == ServiceFault::Closed) return {Parting::Lost, "WebSocket closed unexpectedly"};
   service_.keys.record_failure(current_slot_, failure_kind(fault), fault.text);
+  contact_.last_failure = fault.text;
   const bool is_socket_error = fault.kind == ServiceFault::SocketFailed;
   return {Parting::Lost, is_socket_error ? "WebSocket error: " + fault.text : fault.text};
 }
@@ -135,6 +138,7 @@ LiveStream::Parting LiveStream::handle(const ServiceFault& fault) {
 void LiveStream::book_confirmation() {
   const Duration latency = runtime_.now() - connection_->connected_at();
   service_.keys.record_success(current_slot_, whole_milliseconds(latency));
+  contact_.reached = true;
   events_.send(live_event::Connected{.recovered = has_reconnected_, .slot = current_slot_});
 }
 

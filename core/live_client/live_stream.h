@@ -12,8 +12,9 @@ namespace mirel {
 // takes. For the runtime thread only; what it is given must outlive it.
 class LiveStream {
  public:
+  // Notes in `contact` whether and how its connections got through.
   LiveStream(const SpeechService& service, const LiveSessionOptions& options,
-             const Recording& recording, Sender<LiveEvent> events);
+             const Recording& recording, Sender<LiveEvent> events, ServiceContact& contact);
 
   // Ends when the answer is complete, or after `hang_up`. When no key is left it goes on without a
   // connection until the input ends.
@@ -61,6 +62,7 @@ class LiveStream {
   LiveSessionOptions options_;  // with the latest resumption handle
   const Recording& recording_;
   Sender<LiveEvent> events_;
+  ServiceContact& contact_;
   std::stop_source hang_up_;
   Wakeup woken_;
 

@@ -100,6 +100,19 @@ struct LiveSessionResult {
   float rms_dbfs = kSilenceDbfs;
   bool session_recovered = false;  // it had to reconnect, or a replay gave the text
   bool used_replay_fallback = false;
+  // Set when no connection got through to the service, live or in the replay: the last failure,
+  // as booked against its key.
+  std::optional<std::string> unreached_because;
+};
+
+// Whether any connection of a session got through to the service, and how the last one failed.
+struct ServiceContact {
+  bool reached = false;
+  std::optional<std::string> last_failure;
+
+  std::optional<std::string> reason_unreached() const {
+    return reached ? std::nullopt : last_failure;
+  }
 };
 
 }  // namespace mirel

@@ -22,8 +22,11 @@ class Session {
 
   Task<> run() {
     co_await stream_.run();
-    LiveSessionResult result = co_await finish_session();
+    const bool cut_short = give_up_.stop_requested();
+    LiveSessionResult result = co_await finish_session(cut_short);
     if (cancel_.stop_requested()) co_await recording_.delete_file();
+    // Concluded before it was told to finish: the answer waits for the question.
+    while (!reply_ && !cancel_.stop_requested() && !abandoned_) co_await asked_.wait();
     reply_.send(std::move(result));
     recording_.release_audio();
   }
@@ -36,6 +39,7 @@ class Session {
   void obey(live_command::Finish finish) {
     if (cancel_.stop_requested()) return;
     reply_ = std::move(finish.reply);
+    asked_.notify();
     stream_.end_input(finish.fast_finish);
     if (recording_.audio().size() == 0) stream_.hang_up();
   }
@@ -44,13 +48,25 @@ class Session {
     cancellations_.push_back(std::move(cancel));
     reply_ = {};
     cancel_.request_stop();
+    give_up_.request_stop();
+    stream_.hang_up();
+    asked_.notify();
+  }
+
+  void obey(live_command::Conclude) {
+    give_up_.request_stop();
     stream_.hang_up();
   }
 
-  void abandon() { stream_.hang_up(); }
+  void abandon() {
+    abandoned_ = true;
+    stream_.hang_up();
+    asked_.notify();
+  }
 
  private:
-  Task<LiveSessionResult> finish_session() {
+  // `cut_short`: the stream was given up before its text was complete.
+  Task<LiveSessionResult> finish_session(bool cut_short) {
     const RecordingSummary summary = co_await recording_.finalize();
     LiveSessionResult result{.recording_id = recording_.id(),
                              .wav_path = recording_.file().path,
@@ -63,10 +79,14 @@ class Session {
                              .session_recovered = stream_.has_reconnected()};
     const bool user_spoke =
         summary.duration_ms >= kShortestReplayMs && summary.rms_dbfs > kSpeechThresholdDbfs;
-    if (result.transcript.empty() && user_spoke && !cancel_.stop_requested()) {
+    if (result.transcript.empty() && user_spoke && !cut_short) {
       co_await rescue_by_replay(result);
+      cut_short = give_up_.stop_requested();
     }
     if (result.transcript.empty()) result.transcript = stream_.last_interim();
+    // Part of the text would pass for all of it; none says that it is still to be transcribed.
+    if (cut_short) result.transcript.clear();
+    result.unreached_because = contact_.reason_unreached();
     result.elapsed_ms = whole_milliseconds(service_.runtime.now() - started_at_);
     co_return result;
   }
@@ -82,7 +102,7 @@ class Session {
     const AudioBuffer& audio = recording_.audio();
     const std::string pcm =
         co_await run_blocking(service_.runtime, [&] { return audio.copy(0, audio.size()); });
-    const BufferJob job{pcm, options_, events_, cancel_.get_token()};
+    const BufferJob job{pcm, options_, events_, give_up_.get_token(), &contact_};
     auto replay = co_await transcribe_with_key_pool(service_, job, std::move(tried));
     if (!replay || replay->text.empty()) co_return;
 
@@ -98,9 +118,13 @@ class Session {
   const Instant started_at_ = service_.runtime.now();
   Recording recording_;
   Sender<LiveEvent> events_;
-  LiveStream stream_{service_, options_, recording_, events_};
+  ServiceContact contact_;
+  LiveStream stream_{service_, options_, recording_, events_, contact_};
   Sender<LiveSessionResult> reply_;
+  Wakeup asked_{service_.runtime};  // for a `Finish`, once the result is ready
+  bool abandoned_ = false;          // no command will come
   std::stop_source cancel_;
+  std::stop_source give_up_;  // on the text, by a cancel or a conclusion
   std::vector<live_command::Cancel> cancellations_;
 };
 

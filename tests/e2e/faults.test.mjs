@@ -1,4 +1,6 @@
 import assert from 'node:assert/strict';
+import { readdir } from 'node:fs/promises';
+import { join } from 'node:path';
 import { test } from 'node:test';
 
 import { WORD_MS } from '../support/stand_in/tones.mjs';
@@ -26,8 +28,9 @@ test('without a sound server or a microphone the pill says so, until both are th
   await editor.untilText('hello');
 });
 
-test('without a network the recording is kept, and window and clipboard are left alone', async (t) => {
-  const { service, vendaro, editor, keyboard, clipboard } = await startScene(t);
+test('without a network the pill says so, the recording is kept, and window and clipboard are left alone', async (t) => {
+  const { desktop, service, vendaro, keyboard, clipboard, pill } = await startWindowScene(t);
+  const editor = await desktop.openTextWindow();
   const owner = await clipboard.write('untouched');
   await service.stop();
 
@@ -35,6 +38,7 @@ test('without a network the recording is kept, and window and clipboard are left
   await vendaro.say('hello world');
   await keyboard.release(PUSH_TO_TALK);
 
+  await pill.untilShown('.hud-pill.state-error', 'Could not connect to the speech service: ');
   const [recording] = await vendaro.untilRecordings(1);
   assert.equal(recording.transcript, '');
   assert.ok(recording.durationMs >= WORD_MS);
@@ -75,7 +79,7 @@ test('when the target window vanishes the words are kept, and the next dictation
   assert.ok(!next.events.includes(`press ${PUSH_TO_TALK}`));
 });
 
-test('Quit ends with code 0 while the service has yet to answer', async (t) => {
+test('Quit ends with code 0 while the service has yet to answer, and keeps the recording', async (t) => {
   const { service, vendaro, keyboard } = await prepareScene(t);
 
   service.script({ sockets: [{ mute: true }] });
@@ -91,4 +95,10 @@ test('Quit ends with code 0 while the service has yet to answer', async (t) => {
   await vendaro.dictate('hello');
   await until('the end of the input', () => service.received.sockets[0].endedAt);
   assert.equal(await vendaro.quit(), 0);
+  const { entries } = await vendaro.readJson('vault/vault.json');
+  assert.equal(entries.length, 1);
+  assert.equal(entries[0].transcript, '');
+  assert.ok(entries[0].durationMs >= WORD_MS);
+  const recordings = join(vendaro.dataFolder, 'vault', 'recordings');
+  assert.deepEqual(await readdir(recordings), [entries[0].wavFilename]);
 });

@@ -62,6 +62,7 @@ bool ManualRuntime::join_blocking_jobs() {
   auto jobs = std::exchange(blocking_jobs_, {});
   lock.unlock();
   for (auto& job : jobs) job.join();
+  elapsed_ = elapsed_.load() + blocking_job_duration_ * jobs.size();
   return !jobs.empty();
 }
 

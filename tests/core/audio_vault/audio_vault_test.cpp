@@ -127,15 +127,32 @@ TEST_F(Vault, NoticesChangesFromOutsideAndNeverOverwritesADamagedIndex) {
 
 TEST_F(Vault, AFileNameInTheIndexCannotReachOutsideTheRecordings) {
   const fs::path outside = dir.write("outside.wav", "precious");
-  for (const std::string& name :
-       std::vector<std::string>{"../outside.wav", "..\\outside.wav", path_to_utf8(outside),
-                                "C:a.wav", "..", ".. ", ""}) {
+  for (const std::string& name : std::vector<std::string>{
+           "../outside.wav", "..\\outside.wav", path_to_utf8(outside), "C:a.wav", "..", ".. ", "",
+           "CON", "nul.wav", "Com1.wav.wav", "lpt9", "AUX .wav", "COM¹.wav", "conout$.wav"}) {
     EXPECT_EQ(vault->recording_path(name).error().kind, CoreError::AudioVault) << name;
     ASSERT_TRUE(vault->upsert_vault_entry({.id = "a", .wav_filename = name}));
     EXPECT_EQ(vault->remove_vault_entry("a"), true);
   }
   EXPECT_TRUE(path_exists(outside));
   EXPECT_TRUE(path_exists(dir / "recordings"));
+  for (const char* name : {"CONSOLE.wav", "COM10.wav", "nul2", "LPT.wav", "a.con"}) {
+    EXPECT_TRUE(vault->recording_path(name)) << name;
+  }
+}
+
+TEST_F(Vault, AFileThatAKeptEntryNamesKeepsItsAudio) {
+  record("shared", 40 * 24h);
+  for (const auto& [id, name] :
+       {std::pair{"by another case", "SHARED.WAV"}, {"also", "shared.wav"}}) {
+    ASSERT_TRUE(vault->upsert_vault_entry({.id = id, .created_at = kNow, .wav_filename = name}));
+  }
+  EXPECT_EQ(vault->apply_vault_retention(30, kNow), 1);
+  EXPECT_TRUE(has_audio("shared"));
+  EXPECT_EQ(vault->remove_vault_entry("by another case"), true);
+  EXPECT_TRUE(has_audio("shared"));
+  EXPECT_EQ(vault->remove_vault_entry("also"), true);
+  EXPECT_FALSE(has_audio("shared"));
 }
 
 TEST_F(Vault, ChangesFromSeveralThreadsAreAllKept) {

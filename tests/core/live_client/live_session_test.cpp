@@ -49,6 +49,32 @@ TEST(LiveSession, DeliversTheWordsAndTheRecordingTheMomentTheServiceAnswers) {
   EXPECT_EQ(rig.slot(1).success_count, 1);
 }
 
+TEST(LiveSession, ConcludedItKeepsTheRecordingAndGivesUpOnTheText) {
+  enum When { WhileAwaitingTheText, BeforeTheFinish, DuringTheReplay };
+  for (const When when : {WhileAwaitingTheText, BeforeTheFinish, DuringTheReplay}) {
+    FakeServiceRig rig(2);
+    rig.network.scripts = {when == DuringTheReplay ? SocketScript{.hears = false} : kScriptedByHand,
+                           kScriptedByHand};
+    rig.start();
+    rig.speak("hello world");
+    rig.network.socket(0).say_interim("hello");
+    std::shared_ptr<std::optional<CoreResult<LiveSessionResult>>> finished;
+    if (when != BeforeTheFinish) finished = rig.begin_finish();
+    EXPECT_EQ(rig.network.socket_count(), when == DuringTheReplay ? 2 : 1) << when;
+    conclude_live_session(*rig.handle);
+    rig.runtime.settle();
+    if (when == BeforeTheFinish) finished = rig.begin_finish();
+
+    ASSERT_TRUE(finished->has_value()) << when;
+    ASSERT_TRUE(finished->value()) << when << core_error_text(finished->value().error());
+    const LiveSessionResult& result = finished->value().value();
+    EXPECT_EQ(result.transcript, "") << when;
+    EXPECT_EQ(result.duration_ms, 600);
+    EXPECT_TRUE(read_wav_pcm(result.wav_path).value().samples == spoken_pcm("hello world"));
+    EXPECT_EQ(rig.network.socket_count(), when == DuringTheReplay ? 2 : 1) << when;
+  }
+}
+
 TEST(LiveSession, HoldsBackAPartialChunkAndMarksTheSpeechAsItsModeRequires) {
   for (const VadMode mode : {VadMode::Manual, VadMode::Auto}) {
     FakeServiceRig rig;

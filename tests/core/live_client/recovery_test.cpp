@@ -114,6 +114,8 @@ TEST(Recovery, WithoutAnyConnectionTheAudioIsStillRecorded) {
   EXPECT_EQ(result.duration_ms, 600);
   EXPECT_EQ(result.elapsed_ms, 600);
   EXPECT_EQ(result.api_key_slot, 1);
+  EXPECT_EQ(result.unreached_because, "HTTP 429");
+  EXPECT_EQ(result.unreached_because, rig.slot(2).last_error);
   EXPECT_THAT(rig.events(),
               ElementsAre("attempt 1 with 1", "attempt 2 with 2",
                           "warning: Initial WebSocket connection failed (WebSocket connection "
@@ -130,6 +132,7 @@ TEST(Recovery, WordsThatWereShownSurviveTheLossOfTheOnlyKey) {
 
   EXPECT_EQ(result.transcript, "hello world");
   EXPECT_TRUE(result.session_recovered);
+  EXPECT_EQ(result.unreached_because, std::nullopt);
   EXPECT_EQ(rig.network.socket_count(), 1);
   EXPECT_THAT(rig.events(),
               Contains("warning: Reconnect failed (All configured API keys are currently "
@@ -225,7 +228,9 @@ TEST(Replay, TriesAFullPoolOnceMore) {
   rig.network.scripts.assign(5, {.refusal = "no route"});
   rig.start();
   rig.speak("hello world");
-  EXPECT_EQ(rig.finish().transcript, "hello world");
+  const LiveSessionResult result = rig.finish();
+  EXPECT_EQ(result.transcript, "hello world");
+  EXPECT_EQ(result.unreached_because, std::nullopt);
 }
 
 TEST(Replay, ThatYieldsNothingLeavesTheInterimWords) {

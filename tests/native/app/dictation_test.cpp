@@ -169,6 +169,24 @@ TEST_F(Dictating, AFailedStartShowsWhyAndLeavesTheKeysReady) {
   EXPECT_FALSE(is_recording());
 }
 
+TEST_F(Dictating, AServiceNeverReachedIsAnErrorAndOneThatHeardNothingIsNot) {
+  launch_with();
+  network.usual_script.refusal = "Host not found";
+  dictate("hello world");
+  EXPECT_EQ(hud()["status"], "error");
+  const std::string failure = stored("keys.json")["slots"][0]["lastError"];
+  EXPECT_THAT(failure, testing::HasSubstr("Host not found"));
+  EXPECT_EQ(hud()["message"], "Could not connect to the speech service: " + failure);
+  EXPECT_EQ(newest_entry()["transcript"], "");
+  EXPECT_EQ(recording_count(), 1u);
+  expect_hold_of(2800ms);
+
+  network.usual_script = {.hears = false};
+  dictate("hello world");
+  EXPECT_EQ(hud()["message"], "No speech");
+  EXPECT_EQ(recording_count(), 2u);
+}
+
 TEST_F(Dictating, ABlockedPasteLeavesTheTextOnTheClipboard) {
   launch_with();
   synthetic_input.sending.fail_with("blocked");
@@ -265,6 +283,23 @@ TEST_F(Dictating, AnOlderStopLeavesANewerDictationAlone) {
   EXPECT_TRUE(keyboard.tap(kEscape));
 }
 
+TEST_F(Dictating, TheTrayLetsGoOfADictationAsSoonAsItStops) {
+  launch_with();
+  network.usual_script = kScriptedByHand;
+  const auto idle_icon = tray().appearance().icon.pixels;
+  press(kRightAlt);
+  speak("hello");
+  EXPECT_NE(tray().appearance().icon.pixels, idle_icon);
+  release(kRightAlt);
+
+  EXPECT_EQ(hud()["status"], "processing");
+  EXPECT_EQ(tray_item(), "Start Dictation");
+  EXPECT_EQ(tray().appearance().icon.pixels, idle_icon);
+  network.last_socket().say_final("hello", true);
+  await_status("inserted");
+  EXPECT_EQ(editor_text(), "hello");
+}
+
 TEST_F(Dictating, TheTextDoesNotWaitForItsIcon) {
   launch_with();
   foreground.reading_icon.hold();
@@ -344,12 +379,25 @@ TEST_F(TypingLive, TheStopWaitsForWordsThatAreBeingTyped) {
   ASSERT_TRUE(
       poll_until([&] { return network.last_socket().frame_kinds().back() == "audioStreamEnd"; }));
   network.last_socket().say_final("one two three four", true);
-  ASSERT_TRUE(poll_until([&] { return tray_item() == "Start Dictation"; }));
+  ASSERT_TRUE(poll_until([&] { return !network.last_socket().is_open(); }));
   synthetic_input.sending.release();
   await_status("inserted");
 
   EXPECT_EQ(editor_text(), "one two three four");
   EXPECT_EQ(synthetic_input.sent().size(), 2u);
+}
+
+TEST_F(TypingLive, ASampleStateGivesWayToTheDictationsNextEvent) {
+  begin("live_smart");
+  call("simulate_hud_state", {{"status", "error"}});
+  EXPECT_EQ(hud()["message"], "Simulated error state");
+  EXPECT_EQ(after_interim("one two"), "");
+  EXPECT_EQ(hud()["status"], "listening");
+  EXPECT_EQ(hud()["message"], nullptr);
+  EXPECT_EQ(hud()["targetApp"], "notes.exe — Notes");
+  EXPECT_EQ(after_interim("one two three"), "one");
+  end_with("One two three.");
+  EXPECT_EQ(editor_text(), "One two three.");
 }
 
 TEST(Sounds, AreSoftAndCompleteWavFiles) {

@@ -102,6 +102,16 @@ TEST_F(Learning, TheSchedulerSendsEachTranscriptOnceAndKeepsToTheInterval) {
   EXPECT_EQ(vocabulary_of_next_dictation(), (Json{"Known", "Docker"}));
 }
 
+TEST_F(Learning, ARunCountsFromWhenItAsksNotFromWhenItBegan) {
+  launch_learner();
+  add_to_history("hello");
+  const UtcTime began_at = runtime.utc_now();
+  runtime.set_blocking_job_duration(5s);
+  call(kSyncNow);
+  ASSERT_THAT(network.requests(), SizeIs(1));
+  EXPECT_EQ(stored("hydrogen_vocab.json")["lastRunAt"], format_rfc3339(began_at + 5s));
+}
+
 TEST_F(Learning, TheSchedulerLeavesNoTraceWhileTurnedOff) {
   add_to_history("hello");
   launch_learner();

@@ -119,5 +119,46 @@ TEST_F(TrayMenu, QuitDiscardsTheRunningDictationAndDoesNotWaitForTheService) {
   EXPECT_THAT(events("vault-updated"), IsEmpty());
 }
 
+struct QuittingWhileFinishing : WiredProgram {
+  void dictate_and_quit(std::string_view words) {
+    launch_with();
+    network.usual_script = kScriptedByHand;
+    press(kRightAlt);
+    speak(words);
+    release(kRightAlt);
+    tray().choose("quit");
+    runtime.poll();
+    EXPECT_FALSE(window_system.was_asked_to_exit());
+  }
+
+  void expect_exit_within(Duration limit) {
+    const Instant asked_at = runtime.now();
+    EXPECT_TRUE(runtime.advance_until([&] { return window_system.was_asked_to_exit(); }));
+    EXPECT_LE(runtime.now() - asked_at, limit);
+  }
+
+  Json entries() { return stored("vault/vault.json")["entries"]; }
+};
+
+TEST_F(QuittingWhileFinishing, ATextThatArrivesInTimeIsInsertedAndKept) {
+  dictate_and_quit("hello");
+  network.last_socket().say_final("hello", true);
+  expect_exit_within(1s);
+  EXPECT_EQ(editor_text(), "hello");
+  EXPECT_EQ(entries()[0]["transcript"], "hello");
+}
+
+TEST_F(QuittingWhileFinishing, WithoutItsTextTheRecordingIsKeptToBeTranscribedAgain) {
+  dictate_and_quit("hello world");
+  network.last_socket().say_interim("hello");
+  expect_exit_within(1500ms);
+  EXPECT_EQ(editor_text(), "");
+  ASSERT_EQ(entries().size(), 1u);
+  EXPECT_EQ(entries()[0]["transcript"], "");
+  EXPECT_EQ(entries()[0]["durationMs"], 600);
+  EXPECT_EQ(recording_count(), 1u);
+  EXPECT_THAT(events("vault-updated"), Not(IsEmpty()));
+}
+
 }  // namespace
 }  // namespace mirel

@@ -3,6 +3,12 @@
 #include "core/base/log.h"
 
 namespace mirel {
+namespace {
+
+// Quit is to be prompt, and the program's last moments take some time of their own.
+constexpr Duration kPatienceWithFinishingDictations = 1s;
+
+}  // namespace
 
 App::App(Runtime& runtime, Network& network, std::string service_host, Desktop& desktop,
          Shell& shell, StoredState stored)
@@ -80,7 +86,7 @@ TrayActions App::tray_actions() {
 }
 
 Task<> App::quit_task() {
-  co_await dictation_.cancel_dictation_session();
+  co_await dictation_.wind_down(kPatienceWithFinishingDictations);
   co_await run_blocking(runtime_, [&] { injector_.finish_pending_restore(); });
   desktop_.window_system->exit();
 }

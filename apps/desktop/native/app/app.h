@@ -29,7 +29,8 @@ class App {
 
   // These two may be called from any thread, and never wait.
   void show_studio_window();
-  // Ends the window system's loop once a running dictation is cancelled.
+  // Ends the window system's loop once a running dictation is cancelled and those that were
+  // finishing are stored.
   void quit();
 
  private:

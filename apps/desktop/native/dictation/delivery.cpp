@@ -22,6 +22,15 @@ Outcome nothing_heard(std::uint64_t duration_ms) {
           duration_ms >= kShortestSpeechMs ? "No speech" : "Too short"};
 }
 
+// "No speech" would blame the user for what the network did.
+Outcome nothing_heard(const LiveSessionResult& recording) {
+  if (const auto& reason = recording.unreached_because) {
+    return {InsertionStatus::Empty, HudStatus::Error, kErrorHold,
+            fmt::format("Could not connect to the speech service: {}", *reason)};
+  }
+  return nothing_heard(recording.duration_ms);
+}
+
 Outcome outcome_of(const InsertionOutcome& insertion) {
   switch (insertion.kind) {
     case InsertionKind::Inserted: return success(InsertionStatus::Inserted);
@@ -52,7 +61,7 @@ Task<Delivery> deliver(const LiveSessionResult& recording, const DictationSessio
   Delivery delivery{.text = apply_snippets(config, trim(recording.transcript)),
                     .target_label = session.destination.label()};
   if (delivery.text.empty()) {
-    delivery.outcome = nothing_heard(recording.duration_ms);
+    delivery.outcome = nothing_heard(recording);
     co_return delivery;
   }
   if (session.destination.is_test_pad) {

@@ -3,9 +3,15 @@
 #include "core/base/log.h"
 
 namespace mirel {
+namespace {
+
+// A recording given up on still has its file completed and its entry written, which takes moments.
+constexpr Duration kLongestConclusion = 500ms;
+
+}  // namespace
 
 Dictation::Dictation(DictationServices services)
-    : DictationServices(std::move(services)), dictation_lock_(runtime) {}
+    : DictationServices(std::move(services)), dictation_lock_(runtime), stop_ended_(runtime) {}
 
 Task<Result<>> Dictation::start_dictation_session(std::optional<std::string> source_text,
                                                   std::optional<bool> test_pad_mode) {
@@ -68,6 +74,25 @@ Task<> Dictation::toggle(Turn turn) {
   }
   const auto started = co_await start(HotkeyOrigin::Toggle, std::nullopt, false);
   if (!started) kAppLog.warn("Hotkey toggle dictation failed: {}", started.error());
+}
+
+Task<> Dictation::wind_down(Duration patience) {
+  co_await cancel_dictation_session();
+  co_await await_stops(runtime.now() + patience);
+  for (const LiveSessionHandle& transcription : finishing_) conclude_live_session(transcription);
+  co_await await_stops(runtime.now() + kLongestConclusion);
+}
+
+Task<> Dictation::await_stops(Instant deadline) {
+  while (!finishing_.empty() && runtime.now() < deadline) co_await stop_ended_.wait(deadline);
+}
+
+Dictation::Finishing::Finishing(Dictation& owner, const LiveSessionHandle& transcription)
+    : owner_(owner), listed_(owner.finishing_.insert(owner.finishing_.end(), transcription)) {}
+
+Dictation::Finishing::~Finishing() {
+  owner_.finishing_.erase(listed_);
+  owner_.stop_ended_.notify();
 }
 
 void Dictation::follow_settings() {

@@ -1,6 +1,7 @@
 // A dictation from the key press to the inserted text and its entry in the vault.
 #pragma once
 
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,12 +51,29 @@ class Dictation : private DictationServices {
   Task<> toggle_dictation_session();
   // An action that does not fit the running dictation is dropped.
   Task<> dispatch_hotkey_action(HotkeyAction action);
+  // For quitting. Discards the running dictation, and gives those that are finishing until
+  // `patience` has passed to get their text; the others are then stored without it, so that they
+  // can be transcribed again. Resumes when every stop has ended, or soon after the patience.
+  Task<> wind_down(Duration patience);
 
   // Brings the tray and the pill in line with changed settings.
   void follow_settings();
 
  private:
   using Turn = AsyncMutex::Lock;
+
+  // Lists a stop among those that are finishing for as long as it exists.
+  class Finishing {
+   public:
+    Finishing(Dictation& owner, const LiveSessionHandle& transcription);
+    Finishing(const Finishing&) = delete;
+    Finishing& operator=(const Finishing&) = delete;
+    ~Finishing();
+
+   private:
+    Dictation& owner_;
+    std::list<LiveSessionHandle>::iterator listed_;
+  };
 
   // A start keeps its caller's turn to the end; a stop or a cancel gives it up once the session
   // is taken.
@@ -79,12 +97,15 @@ class Dictation : private DictationServices {
   void store_recording(const LiveSessionResult& recording, const DictationSession& session,
                        const Delivery& delivery);
 
+  Task<> await_stops(Instant deadline);
   void show_error(HudState shown, std::string error);
   void play(std::string_view sound, const AppConfig& config);
   void sync_tray();
 
   AsyncMutex dictation_lock_;
   std::optional<DictationSession> session_;
+  std::list<LiveSessionHandle> finishing_;
+  Wakeup stop_ended_;
 };
 
 }  // namespace mirel

@@ -61,7 +61,7 @@ Task<Result<>> Dictation::start(HotkeyOrigin origin, std::optional<std::string> 
   hud.show(shown);
   sync_tray();
   hotkeys.arm_escape_cancel();
-  runtime.spawn(run_session_events(events, hud, generation, runtime, session_->started_at,
+  runtime.spawn(run_session_events(events, hud, generation, shown, runtime, session_->started_at,
                                    session_->live_typing));
   // Fetched now, because the window may be closed by the time the recording is stored.
   if (destination.target) {

@@ -52,16 +52,18 @@ DictationResult dictation_result(const LiveSessionResult& recording, const Deliv
 Task<Result<DictationResult>> Dictation::stop(Turn turn) {
   auto session = take_session();
   if (!session) co_return failure("No active dictation session.");
+  const Finishing finishing(*this, session->transcription);
   const Hud::Generation generation = hud.take_over();
   turn.reset();
 
   const AppConfig config = state.settings.current_config();
   play(stop_sound(), config);
+  // At once: the tray offering to stop a dictation that is already stopping would start another.
+  sync_tray();
   const HudState processing = show_processing(*session);
   co_await close_microphone(*session);
   const auto recording =
       co_await finish_live_session(session->transcription, finishes_fast(*session));
-  sync_tray();
   if (!recording) {
     const std::string error = core_error_text(recording.error());
     if (hud.belongs_to(generation)) show_error(idle_hud_state(config), error);

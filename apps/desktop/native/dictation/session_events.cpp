@@ -45,12 +45,13 @@ void reflect(const Warning& warning, HudState& state) { state.message = warning.
 
 }  // namespace
 
+// The dictation's own state, not what the pill shows: a sample state in between leaves no trace.
 Task<> run_session_events(Mailbox<LiveEvent> events, Hud& hud, Hud::Generation generation,
-                          const Clock& clock, Instant started_at,
+                          HudState shown, const Clock& clock, Instant started_at,
                           std::shared_ptr<LiveTyping> live_typing) {
+  HudState state = std::move(shown);
   while (const auto event = co_await events.receive()) {
-    if (!hud.belongs_to(generation)) break;
-    HudState state = hud.current();
+    if (!hud.is_owned_by(generation)) break;
     state.elapsed_ms = whole_milliseconds(clock.now() - started_at);
     std::visit([&](const auto& happened) { reflect(happened, state); }, *event);
     hud.set_hud_state(state);

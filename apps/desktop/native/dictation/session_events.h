@@ -9,10 +9,11 @@
 
 namespace mirel {
 
-// Shows a session's progress on the pill, and hands its words to `live_typing` when there is one.
-// Ends with the session, or as soon as the pill no longer belongs to `generation`.
+// Shows a session's progress on the pill, starting from `shown`, and hands its words to
+// `live_typing` when there is one. Ends with the session, or as soon as another dictation or a
+// cancel has taken the pill from `generation`.
 Task<> run_session_events(Mailbox<LiveEvent> events, Hud& hud, Hud::Generation generation,
-                          const Clock& clock, Instant started_at,
+                          HudState shown, const Clock& clock, Instant started_at,
                           std::shared_ptr<LiveTyping> live_typing);
 
 }  // namespace mirel

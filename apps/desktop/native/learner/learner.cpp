@@ -74,7 +74,8 @@ Task<Result<HydrogenSyncResult>> Learner::run_hydrogen_vocab_sync(Trigger trigge
     recent = entries_with_text(**entries, kMostTranscriptsReadAgain);
   }
 
-  state.last_run_at = now;
+  // A run that asks the model counts from when it asks, which reading the vault may have delayed.
+  state.last_run_at = recent.texts.empty() ? now : runtime_.utc_now();
   const auto result = co_await learn(recent, config, state);
   co_await run_blocking(runtime_, [&] { finish(state, result); });
   if (!result) co_return std::unexpected(core_error_text(result.error()));
@@ -94,7 +95,7 @@ Task<CoreResult<HydrogenSyncResult>> Learner::learn(const RecentTranscripts& rec
   const TermRequest request{.prompt = build_hydrogen_prompt(vocabulary, recent.texts),
                             .slots = key_slots(),
                             .max_requests_per_key_per_day = settings.max_requests_per_key_per_day,
-                            .today = format_utc_date(runtime_.utc_now())};
+                            .today = format_utc_date(*state.last_run_at)};
   const auto suggested = co_await request_terms(speech_, request, state);
   if (!suggested) co_return std::unexpected(suggested.error());
 

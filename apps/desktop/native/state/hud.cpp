@@ -16,7 +16,18 @@ HudState Hud::current() {
 
 Hud::Generation Hud::take_over() {
   hold_.reset();
-  return ++session_generation_;
+  return owner_ = ++session_generation_;
+}
+
+void Hud::show_sample(const HudState& state) {
+  hold_.reset();
+  ++session_generation_;
+  if (state.status == HudStatus::Idle) {
+    set_hud_state(state);
+    dock_or_hide();
+  } else {
+    show(state);
+  }
 }
 
 void Hud::set_hud_state(const HudState& state) {

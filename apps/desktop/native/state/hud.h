@@ -24,7 +24,13 @@ class Hud {
 
   // Also withdraws the earlier owner's `settle_hud_after_hold`.
   Generation take_over();
+  // A sample state withdraws the hold and keeps a finishing dictation's outcome off the pill, yet
+  // the running dictation keeps the pill: its next event replaces the sample.
+  void show_sample(const HudState& state);
+  // No other dictation, cancel or sample has taken the pill over since `generation` did.
   bool belongs_to(Generation generation) const { return generation == session_generation_; }
+  // No one but a sample has taken the pill over since `generation` did.
+  bool is_owned_by(Generation generation) const { return generation == owner_; }
 
   void set_hud_state(const HudState& state);
   // The same, and brings the pill onto the screen if it is hidden.
@@ -44,6 +50,7 @@ class Hud {
   const PageEvents events_;
   Guarded<HudState> state_;
   Generation session_generation_ = 0;
+  Generation owner_ = 0;
   Alarm hold_;
 };
 

@@ -89,13 +89,7 @@ Result<HudState> simulate_hud_state(const HudDemoRequest& request, Hud& hud, App
   HudState sample = sample_state(*status, state.settings.current_config(), now);
   take_given_members(sample, request);
 
-  hud.take_over();
-  if (status == HudStatus::Idle) {
-    hud.set_hud_state(sample);
-    hud.dock_or_hide();
-  } else {
-    hud.show(sample);
-  }
+  hud.show_sample(sample);
   if (status == HudStatus::Listening) state.events.emit(kAudioLevelsEvent, sample_levels());
   return sample;
 }

@@ -25,7 +25,7 @@ struct HudDemoRequest {
   std::optional<TranscriptionMode> mode;
 };
 
-// Takes the pill over and returns what it now shows. For the runtime thread.
+// Shows a sample on the pill and returns it. For the runtime thread.
 Result<HudState> simulate_hud_state(const HudDemoRequest& request, Hud& hud, AppState& state,
                                     UtcTime now);
 
