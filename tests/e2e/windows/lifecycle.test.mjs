@@ -6,16 +6,23 @@ import { test } from 'node:test';
 import { until } from '../../support/virtual_desktop/desktop.mjs';
 import { STUDIO_TITLE } from '../../support/virtual_desktop/vendaro.mjs';
 import { PROGRAM } from '../../support/wine/vendaro.mjs';
-import { NOTEPAD_TITLE, prepareScene, startScene } from './scene.mjs';
+import { prepareScene, startScene } from './scene.mjs';
 
 const RUN_KEY = String.raw`HKCU\Software\Microsoft\Windows\CurrentVersion\Run`;
 const [WM_CLOSE, WM_KEYDOWN, WM_SYSCOMMAND, SC_MINIMIZE] = [0x10, 0x100, 0x112, 0xf020];
 const [RETURN, UP, RIGHT, DOWN] = [0x0d, 0x26, 0x27, 0x28];
 const TRAY = 'mirel-tray';
 
-// What the taskbar sends for a click on the icon.
-const LEFT_CLICK = [TRAY, 0x8000, 0, 0x202];
-const RIGHT_CLICK = [TRAY, 0x8000, 0, 0x205];
+// A click with the mouse, as the user makes it. Were the program only told of a click, the window
+// manager would give its window no focus, for lack of input from the user, as Windows would not.
+async function clickTrayIcon(desktop, button) {
+  const slot = await until('the icon in the tray', async () => {
+    const tray = await desktop.untilWindow('panel');
+    const children = await desktop.processes.run('xwininfo', ['-id', tray, '-children']);
+    return children.match(/^\s+(0x[0-9a-f]+) .*\s(?!1x1\+)\d+x\d+[+-]/m)?.[1];
+  });
+  await desktop.xdotool('mousemove', '--window', slot, 8, 8, 'click', button);
+}
 
 function untilStudio(probe, expected) {
   return until(`the studio to be ${JSON.stringify(expected)}`, async () => {
@@ -24,24 +31,16 @@ function untilStudio(probe, expected) {
   });
 }
 
-async function chooseFromTray(probe, ...keys) {
-  await probe.post(...RIGHT_CLICK);
+// The menu is worked with keys alone, so it is opened as the taskbar reports a right click: the
+// mouse of a real one would rest on an entry of the menu, which it opens under the cursor.
+async function chooseFromTray({ probe }, ...keys) {
+  await probe.post(TRAY, 0x8000, 0, 0x205);
   await until('the menu', () => probe.hasOpenMenu());
   for (const key of [...keys, RETURN]) await probe.post(TRAY, WM_KEYDOWN, key);
 }
 
-// The window manager hands the focus on by itself once the studio has gone, and Notepad takes it
-// when its own process has heard of that. A user's next click comes after that; one that came
-// before could lose the foreground to Notepad's late activation, which Windows never promises
-// against.
-function untilNotepadInFront(probe) {
-  return until('Notepad to be in front again', async () => {
-    return (await probe.window(NOTEPAD_TITLE)).foreground;
-  });
-}
-
 test('a second start hands over to the running copy, whose studio only ever hides', async (t) => {
-  const { vendaro, probe } = await startScene(t);
+  const { desktop, vendaro, probe } = await startScene(t);
   const IN_FRONT = { visible: true, minimized: false, foreground: true };
   await untilStudio(probe, { visible: false });
 
@@ -50,14 +49,12 @@ test('a second start hands over to the running copy, whose studio only ever hide
 
   await probe.post(STUDIO_TITLE, WM_SYSCOMMAND, SC_MINIMIZE);
   await untilStudio(probe, { minimized: true });
-  await untilNotepadInFront(probe);
   assert.equal(await vendaro.launch().exited, 0);
   await untilStudio(probe, IN_FRONT);
 
   await probe.post(STUDIO_TITLE, WM_CLOSE);
   await untilStudio(probe, { visible: false });
-  await untilNotepadInFront(probe);
-  await probe.post(...LEFT_CLICK);
+  await clickTrayIcon(desktop, 1);
   await untilStudio(probe, IN_FRONT);
 });
 
@@ -90,26 +87,28 @@ test('a microphone is listed under the name by which it can be chosen', async (t
 });
 
 test('a dictation from the tray menu reaches the window that was in front', async (t) => {
-  const { vendaro, probe, untilNotepadText } = await startScene(t);
+  const scene = await startScene(t);
+  const { vendaro, untilNotepadText } = scene;
 
-  await chooseFromTray(probe, DOWN);
+  await chooseFromTray(scene, DOWN);
   await vendaro.sayToService('hello');
-  await chooseFromTray(probe, DOWN);
+  await chooseFromTray(scene, DOWN);
 
   await untilNotepadText('hello');
 });
 
 test('the tray menu changes the mode, and quits in the middle of a dictation', async (t) => {
-  const { vendaro, probe } = await startScene(t);
+  const scene = await startScene(t);
+  const { vendaro } = scene;
 
-  await chooseFromTray(probe, DOWN, DOWN, DOWN, RIGHT, DOWN);
+  await chooseFromTray(scene, DOWN, DOWN, DOWN, RIGHT, DOWN);
   await until('the new mode', async () => {
     return (await vendaro.readJson('config.json')).transcriptionMode === 'VERBATIM';
   });
 
-  await chooseFromTray(probe, DOWN);
+  await chooseFromTray(scene, DOWN);
   await vendaro.sayToService('hello');
-  await chooseFromTray(probe, UP);
+  await chooseFromTray(scene, UP);
   await until('the program to end', () => vendaro.process.hasExited);
   assert.equal(await vendaro.process.exited, 0);
 });
