@@ -11,15 +11,27 @@ using enum KeyKind;
 
 bool all_up(int) { return false; }
 
+bool all_down(int) { return true; }
+
 TEST(HeldKeys, AMissedReleaseIsFoundOnceAndASeenOneNever) {
   HeldKeys held;
   for (const DWORD code : {VK_LCONTROL, VK_LSHIFT, VK_ESCAPE}) held.note({code}, false);
   held.note({VK_ESCAPE, 0, LLKHF_UP}, false);
+  EXPECT_THAT(held.take_released(all_down), IsEmpty());
 
   EXPECT_THAT(held.take_released([](int code) { return code == VK_LSHIFT; }),
               ElementsAre(KeyToken{LeftCtrl}));
   EXPECT_THAT(held.take_released(all_up), ElementsAre(KeyToken{LeftShift}));
   EXPECT_TRUE(held.empty());
+}
+
+TEST(HeldKeys, APressThatWindowsHasYetToNoteIsNoRelease) {
+  HeldKeys held;
+  held.note({VK_LCONTROL}, false);
+  EXPECT_THAT(held.take_released(all_up), IsEmpty());
+
+  EXPECT_THAT(held.take_released(all_down), IsEmpty());
+  EXPECT_THAT(held.take_released(all_up), ElementsAre(KeyToken{LeftCtrl}));
 }
 
 TEST(HeldKeys, AKeyThatOnlyWindowsTakesForUpStaysHeld) {

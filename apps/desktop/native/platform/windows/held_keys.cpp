@@ -26,7 +26,12 @@ std::vector<KeyToken> HeldKeys::take_all() {
 }
 
 std::vector<KeyToken> HeldKeys::take_released(const std::function<bool(int code)>& is_down) {
-  return take_if([&](int code) { return slots_[code].windows_knows && !is_down(code); });
+  return take_if([&](int code) {
+    Slot& slot = slots_[code];
+    if (!slot.windows_knows) return false;
+    if (is_down(code)) slot.windows_has_seen_it_down = true;
+    return slot.windows_has_seen_it_down && !is_down(code);
+  });
 }
 
 std::vector<KeyToken> HeldKeys::take_if(const std::function<bool(int code)>& is_released) {

@@ -21,7 +21,9 @@ class HeldKeys {
 
   // Both forget the keys that they return.
   std::vector<KeyToken> take_all();
-  // Those that Windows knows to be up. `is_down` is its opinion of a virtual-key code.
+  // Those that Windows knows to be up, having known them to be down: it notes a press only some
+  // time after the hooks have seen it, later still on a busy machine. `is_down` is its opinion of
+  // a virtual-key code.
   std::vector<KeyToken> take_released(const std::function<bool(int code)>& is_down);
 
  private:
@@ -30,6 +32,7 @@ class HeldKeys {
     // Windows takes a key for up, whatever the finger does, when its press was swallowed or a
     // program has sent its release.
     bool windows_knows = false;
+    bool windows_has_seen_it_down = false;
   };
 
   std::vector<KeyToken> take_if(const std::function<bool(int code)>& is_released);

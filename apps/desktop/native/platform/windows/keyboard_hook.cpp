@@ -1,3 +1,5 @@
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "core/base/log.h"
@@ -14,6 +16,7 @@ constexpr Log kLog{"mirel_desktop_lib::hotkey::win_hook"};
 // While keys are held, this long a silence is a reason to look for releases that the hook missed.
 // Windows notes a press only after the hooks have seen it, so the look must not come at once.
 constexpr DWORD kSuspectSilenceMs = 100;
+constexpr std::chrono::seconds kLongestInstall{5};
 
 // Windows hands the hook procedure nothing of ours, but always calls it on the installing thread.
 thread_local const KeyboardHook::Handler* thread_handler = nullptr;
@@ -60,7 +63,8 @@ void pump_messages_until(HANDLE stop) {
   }
 }
 
-void keyboard_hook_thread(const KeyboardHook::Handler& handler, HANDLE stop) {
+void keyboard_hook_thread(const KeyboardHook::Handler& handler, HANDLE stop,
+                          std::promise<void> installed) {
   set_thread_name("mirel-ll-keyboard-hook");
   // Every key of the desktop waits for this thread, and Windows silently removes a hook that keeps
   // answering late, as it would on a busy machine.
@@ -69,6 +73,7 @@ void keyboard_hook_thread(const KeyboardHook::Handler& handler, HANDLE stop) {
 
   const Owned<HHOOK, UnhookWindowsHookEx> hook(
       SetWindowsHookExW(WH_KEYBOARD_LL, low_level_keyboard_proc, nullptr, 0));
+  installed.set_value();
   if (!hook) return kLog.error("Failed to install Windows WH_KEYBOARD_LL hook");
   pump_messages_until(stop);
 }
@@ -77,8 +82,16 @@ class LowLevelHook final : public KeyboardHook {
  public:
   ~LowLevelHook() override { SetEvent(stop_.get()); }
 
+  // Returns once the hook is in place, so that a key pressed as soon as the program has started
+  // is heard, unless installing it takes unreasonably long.
   void start(Handler handler) override try {
-    thread_ = std::jthread(keyboard_hook_thread, std::move(handler), stop_.get());
+    std::promise<void> installed;
+    const std::future<void> done = installed.get_future();
+    thread_ =
+        std::jthread(keyboard_hook_thread, std::move(handler), stop_.get(), std::move(installed));
+    if (done.wait_for(kLongestInstall) == std::future_status::timeout) {
+      kLog.warn("The keyboard hook was not in place after {} s", kLongestInstall.count());
+    }
   } catch (const std::system_error&) {
     // The tray, the studio and the pill can still start a dictation.
   }
