@@ -5,10 +5,14 @@
 //   const studio = await inspector.attach('index.html');
 //   await studio.evaluate((selector) => document.querySelector(selector).textContent, 'h1');
 import { once } from 'node:events';
+import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { WebSocket } from 'ws';
 
 import { until } from './until.mjs';
+
+const LOCAL_PORTS = '/proc/sys/net/ipv4/ip_local_port_range';
+const FIRST_PORT = 10_000;
 
 class InspectedPage {
   #socket;
@@ -68,13 +72,22 @@ class InspectedPage {
 export class Inspector {
   #address;
 
-  /** WebKit does not tell which port it took, so a free one is looked for beforehand. */
+  /**
+   * WebKit does not tell which port it took, so a free one is looked for beforehand. It lies below
+   * the ports that the system hands out by itself, for a connection or to a server that asks for
+   * any port: one of those could take it before WebKit does, and WebKit would go without.
+   */
   static async reserve() {
-    const server = createServer();
-    await once(server.listen(0, '127.0.0.1'), 'listening');
-    const { port } = server.address();
-    await once(server.close(), 'close');
-    return new Inspector(`127.0.0.1:${port}`);
+    const lowestOfTheSystems = Number((await readFile(LOCAL_PORTS, 'utf8')).split(/\s/)[0]);
+    return until('a free port for the inspector', async () => {
+      const port = FIRST_PORT + Math.floor(Math.random() * (lowestOfTheSystems - FIRST_PORT));
+      const server = createServer();
+      server.listen(port, '127.0.0.1');
+      await Promise.race([once(server, 'listening'), once(server, 'error')]);
+      const free = server.listening;
+      if (free) await once(server.close(), 'close');
+      return free && new Inspector(`127.0.0.1:${port}`);
+    });
   }
 
   constructor(address) {
