@@ -1,6 +1,7 @@
 // Prints "ready" for each of the two pages once it is drawn. Without arguments it is the shipped
 // program, whose pages must first have their snapshot. With --empty it is the
-// yardstick: the same two windows on the same port, around empty pages and nothing else.
+// yardstick: the same two windows on the same port, around empty pages and nothing else, each in
+// a web process of its own.
 //
 // The linker routes the program's call of `open_desktop` through this file (bench/CMakeLists.txt).
 
@@ -55,10 +56,11 @@ class WatchedWindows final : public WindowSystem {
 };
 
 int show_empty_pages(const std::filesystem::path& data_dir) {
-  const Desktop desktop =
-      open_watched_desktop(
-          {.product_name = "Empty", .identifier = std::string(kIdentifier), .data_dir = data_dir})
-          .value();
+  const Desktop desktop = open_watched_desktop({.product_name = "Empty",
+                                                .identifier = std::string(kIdentifier),
+                                                .data_dir = data_dir,
+                                                .web_process_per_view = true})
+                              .value();
   WindowSystem& system = *desktop.window_system;
   const WebViewSetup empty_page{.url = system.local_origin() + "/",
                                 .serve =

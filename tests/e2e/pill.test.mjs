@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { until } from '../support/virtual_desktop/desktop.mjs';
-import { PUSH_TO_TALK, STUDIO_TITLE } from '../support/virtual_desktop/vendaro.mjs';
+import { PILL_TITLE, PUSH_TO_TALK, STUDIO_TITLE } from '../support/virtual_desktop/vendaro.mjs';
 import { findWindowOfType, startWindowScene } from './window_scene.mjs';
 
 // Points of the pill's window, which is much larger than the pill.
@@ -56,18 +56,36 @@ for (const compositor of [true, false]) {
   });
 }
 
-test('the pill comes back to life after its process was killed', async (t) => {
-  const scene = await startWindowScene(t);
-  const { desktop, service, vendaro } = scene;
+test('both pages share one web process, and come back to life after it was killed', async (t) => {
+  const scene = await startWindowScene(t, { config: { soundEffectsEnabled: false } });
+  const { desktop, vendaro, open } = scene;
+  // A connection of the inspector does not follow its page into a new process, and would keep
+  // a new one from attaching.
+  scene.studio.detach();
+  scene.pill.detach();
+  const webProcesses = async () => {
+    const found = await desktop.processes
+      .run('pgrep', ['-P', `${vendaro.process.pid}`, 'WebKitWeb'])
+      .catch(() => '');
+    return found.split('\n').filter(Boolean).map(Number);
+  };
+  const [shared, ...others] = await webProcesses();
+  assert.deepEqual(others, []);
+  process.kill(shared, 'SIGKILL');
+  await until('a new web process', async () =>
+    (await webProcesses()).some((pid) => pid !== shared),
+  );
 
-  const pids = await desktop.processes.run('pgrep', ['-P', `${vendaro.process.pid}`, 'WebKitWeb']);
-  for (const pid of pids.trim().split('\n')) process.kill(Number(pid), 'SIGKILL');
-
-  await until('a click on the pill to start a dictation', async () => {
-    await moveMouseTo(scene, MIDDLE);
-    await desktop.xdotool('click', 1);
-    return service.received.sockets.length > 0;
-  });
+  const pill = await open(PILL_TITLE, 'overlay.html');
+  const studio = await open(STUDIO_TITLE, 'index.html');
+  await studio.click('.nav-item', 'Audio Vault');
+  const editor = await desktop.openTextWindow();
+  await pill.click('.hud-pill');
+  await vendaro.sayToService('hello world');
+  await pill.click('.hud-pill.state-listening');
+  await editor.untilText('hello world');
+  await studio.untilShown('.vault-transcript', 'hello world');
+  assert.equal((await webProcesses()).length, 1);
 });
 
 test('hovering shows the whole of a message that the pill has to cut short', async (t) => {

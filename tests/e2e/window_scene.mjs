@@ -16,7 +16,7 @@ export async function startWindowScene(owner, options) {
   const pill = await open(PILL_TITLE, 'overlay.html');
   await studio.untilShown('.nav-item');
   await pill.untilShown('.hud-pill');
-  return { ...scene, studio, pill };
+  return { ...scene, open, studio, pill };
 }
 
 /** The program's visible window of a type such as 'NORMAL', 'DIALOG' or 'POPUP_MENU', if any. */

@@ -27,6 +27,11 @@ class InspectedPage {
     this.#socket.on('close', () => this.#abandonPending());
   }
 
+  /** Lets another connection take the page, which a page that was reloaded after a crash needs. */
+  close() {
+    this.#socket.close();
+  }
+
   get isAttached() {
     return this.#targetId !== undefined;
   }

@@ -22,6 +22,7 @@ export class PageWindow {
     this.#desktop = desktop;
     this.id = id;
     this.evaluate = (...call) => page.evaluate(...call);
+    this.detach = () => page.close();
   }
 
   /** Resolves once an element that matches has `text` in it. */

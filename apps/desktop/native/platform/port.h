@@ -38,6 +38,9 @@ struct DesktopSetup {
   std::string identifier;
   std::string login_argument;
   std::filesystem::path data_dir;  // the web views keep their own data in a folder inside it
+  // The web views share one web process, which saves most of the memory of a second one. This
+  // gives each a process of its own, as a yardstick of what that sharing saves (Linux only).
+  bool web_process_per_view = false;
 };
 
 struct Desktop {

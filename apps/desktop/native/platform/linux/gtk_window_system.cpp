@@ -32,8 +32,8 @@ void hide_all_windows() {
 class GtkWindowSystem final : public WindowSystem {
  public:
   GtkWindowSystem(const std::filesystem::path& web_data_folder,
-                  std::shared_ptr<MonitorList> monitors)
-      : monitors_(std::move(monitors)), web_context_(web_data_folder) {
+                  std::shared_ptr<MonitorList> monitors, bool web_process_per_view)
+      : monitors_(std::move(monitors)), web_context_(web_data_folder, !web_process_per_view) {
     set_default_window_icon();
   }
 
@@ -77,8 +77,10 @@ class GtkWindowSystem final : public WindowSystem {
 }  // namespace
 
 std::unique_ptr<WindowSystem> make_gtk_window_system(const std::filesystem::path& web_data_folder,
-                                                     std::shared_ptr<MonitorList> monitors) {
-  return std::make_unique<GtkWindowSystem>(web_data_folder, std::move(monitors));
+                                                     std::shared_ptr<MonitorList> monitors,
+                                                     bool web_process_per_view) {
+  return std::make_unique<GtkWindowSystem>(web_data_folder, std::move(monitors),
+                                           web_process_per_view);
 }
 
 }  // namespace mirel

@@ -10,6 +10,7 @@ namespace mirel {
 
 // GTK must have been initialised. SIGTERM and SIGINT are held for `run` from here on.
 std::unique_ptr<WindowSystem> make_gtk_window_system(const std::filesystem::path& web_data_folder,
-                                                     std::shared_ptr<MonitorList> monitors);
+                                                     std::shared_ptr<MonitorList> monitors,
+                                                     bool web_process_per_view);
 
 }  // namespace mirel

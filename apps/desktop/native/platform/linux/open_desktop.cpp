@@ -37,7 +37,8 @@ Result<Desktop> open_desktop(const DesktopSetup& setup) {
 
   const auto monitors = std::make_shared<MonitorList>();
   Desktop desktop{
-      .window_system = make_gtk_window_system(setup.data_dir / "webview", monitors),
+      .window_system =
+          make_gtk_window_system(setup.data_dir / "webview", monitors, setup.web_process_per_view),
       .audio_input = make_pulse_audio_input(setup.product_name),
       .sound_player = make_pulse_sound_player(setup.product_name),
       .launch_at_login = make_autostart_entry(setup),

@@ -58,8 +58,8 @@ void answer(WebKitURISchemeRequest* request, gpointer) {
 
 }  // namespace
 
-WebKitContext::WebKitContext(const std::filesystem::path& data_folder)
-    : context_(new_context(data_folder)) {
+WebKitContext::WebKitContext(const std::filesystem::path& data_folder, bool share_web_process)
+    : context_(new_context(data_folder)), share_web_process_(share_web_process) {
   // Keeps the web fonts on disk without a browser's appetite for memory.
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
 
@@ -73,13 +73,29 @@ WebKitContext::WebKitContext(const std::filesystem::path& data_folder)
   });
 }
 
+WebKitContext::~WebKitContext() {
+  if (process_owner_) {
+    g_object_remove_weak_pointer(G_OBJECT(process_owner_),
+                                 reinterpret_cast<gpointer*>(&process_owner_));
+  }
+}
+
 GRef<WebKitWebView> WebKitContext::create_view(Serve serve) {
   // A recording starts to play only after it was fetched, when the click no longer counts.
   const GRef<WebKitWebsitePolicies> policies(
       webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
-  auto view = retain(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
-                                                  context_.get(), "settings", new_settings().get(),
-                                                  "website-policies", policies.get(), nullptr)));
+  // A related view would otherwise share the first one's settings and scripts: each view keeps
+  // its own, so that the pages stay apart and only the process is common.
+  const GRef<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  auto view = retain(WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "related-view",
+                   process_owner_, "settings", new_settings().get(), "user-content-manager",
+                   content.get(), "website-policies", policies.get(), nullptr)));
+  if (share_web_process_ && !process_owner_) {
+    process_owner_ = view.get();
+    g_object_add_weak_pointer(G_OBJECT(process_owner_),
+                              reinterpret_cast<gpointer*>(&process_owner_));
+  }
   g_object_set_data_full(G_OBJECT(view.get()), kServeKey, new Serve(std::move(serve)),
                          [](gpointer stored) { delete static_cast<Serve*>(stored); });
   return view;

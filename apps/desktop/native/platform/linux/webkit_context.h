@@ -15,18 +15,27 @@ namespace mirel {
 
 inline constexpr std::string_view kLocalOrigin = "mirel://localhost";
 
-// What the web views share: their stored data, the scheme of the embedded pages, and downloads.
+// What the web views share: their stored data, the scheme of the embedded pages, downloads, and
+// unless told otherwise one web process. A web process of its own would cost a view more memory
+// than its page does, so every view after the first is drawn by the first view's process; when
+// that process dies, all views are told and load their pages again in a new one.
 class WebKitContext {
  public:
   using Serve = decltype(WebViewSetup::serve);
 
-  explicit WebKitContext(const std::filesystem::path& data_folder);
+  WebKitContext(const std::filesystem::path& data_folder, bool share_web_process);
+  WebKitContext(const WebKitContext&) = delete;
+  ~WebKitContext();
 
   // `serve` answers the view's requests below `kLocalOrigin`.
   GRef<WebKitWebView> create_view(Serve serve);
 
  private:
   GRef<WebKitWebContext> context_;
+  const bool share_web_process_;
+  // The view whose process the later ones share; null once it is gone, when the next view
+  // takes its place.
+  WebKitWebView* process_owner_ = nullptr;
   std::vector<std::unique_ptr<SaveAsDownload>> downloads_;
   Signals signals_;
 };
