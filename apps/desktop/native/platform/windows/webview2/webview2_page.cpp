@@ -3,11 +3,11 @@
 // from early 2021 or later, and makes use of what newer runtimes offer when they have it.
 #include "platform/windows/com_handler.h"
 #include "platform/windows/page.h"
+#include "platform/windows/webview2/browser_environment.h"
 #include "platform/windows/webview2/save_as_download.h"
 
 #include <WebView2.h>
 
-#include <bit>
 #include <functional>
 #include <string_view>
 
@@ -25,19 +25,6 @@ using Microsoft::WRL::ComPtr;
 // of our calls can reach it, lets a transparent window show through.
 constexpr wchar_t kBackgroundVariable[] = L"WEBVIEW2_DEFAULT_BACKGROUND_COLOR";
 constexpr wchar_t kSeeThrough[] = L"0";
-
-constexpr std::string_view kRuntimeAddress =
-    "https://developer.microsoft.com/microsoft-edge/webview2/";
-
-std::string describe_failure(HRESULT error, std::string_view step) {
-  if (error == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) {
-    return "the Microsoft Edge WebView2 Runtime is not installed; it is available at " +
-           std::string(kRuntimeAddress);
-  }
-  const std::string reason = error_text(static_cast<DWORD>(error));
-  if (step.empty()) return "WebView2 could not start: " + reason;
-  return "WebView2 could not start: " + std::string(step) + ": " + reason;
-}
 
 // Nothing when the object is older than the interface.
 template <class Interface>
@@ -65,21 +52,16 @@ class WebView2Page final : public Page {
   }
 
   Result<> start() {
-    const Result<FARPROC> address =
-        load_shipped_function(L"WebView2Loader.dll", "CreateCoreWebView2EnvironmentWithOptions");
-    if (!address) return std::unexpected(address.error());
-    const auto create_environment =
-        std::bit_cast<decltype(&CreateCoreWebView2EnvironmentWithOptions)>(*address);
-
-    // Pages share one browser, started by whichever comes first, so every page sets it. Opaque
-    // pages put their own colour back as soon as they can.
+    // The browser reads it when it makes a web view, so every page sets it, whichever of them
+    // starts the shared browser. Opaque pages put their own colour back as soon as they can.
     if (!SetEnvironmentVariableW(kBackgroundVariable, kSeeThrough)) {
       return failure("WebView2 could not start: {}", last_error_text());
     }
-    const HRESULT result = create_environment(
-        nullptr, host_.user_data_folder.c_str(), nullptr,
+    auto joined = BrowserEnvironment::join(host_.user_data_folder);
+    if (!joined) return std::unexpected(joined.error());
+    browser_ = std::move(*joined);
+    browser_->when_ready(
         HANDLER(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, on_environment));
-    if (FAILED(result)) return std::unexpected(describe_failure(result, {}));
     return {};
   }
 
@@ -102,7 +84,7 @@ class WebView2Page final : public Page {
  private:
   // Reports a failure, after which the page stays as it is until it is destroyed.
   bool check(HRESULT result, std::string_view step = {}) {
-    if (FAILED(result)) host_.on_failure(describe_failure(result, step));
+    if (FAILED(result)) host_.on_failure(describe_browser_failure(result, step));
     return SUCCEEDED(result);
   }
 
@@ -248,11 +230,14 @@ class WebView2Page final : public Page {
         (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED ||
          kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED ||
          kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE)) {
+      // The pages that restart from now on start a browser of their own, together.
+      if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED) browser_->abandon();
       host_.on_crash();
     }
   }
 
   const PageHost& host_;
+  std::shared_ptr<BrowserEnvironment> browser_;
   ComPtr<ICoreWebView2Environment> environment_;
   ComPtr<ICoreWebView2Controller> controller_;
   ComPtr<ICoreWebView2> view_;
