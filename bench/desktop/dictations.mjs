@@ -5,7 +5,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import { PUSH_TO_TALK } from '../../tests/support/virtual_desktop/vendaro.mjs';
 import { figure, median, percentile } from '../figures.mjs';
-import { familyUsage, ownUsage } from './usage.mjs';
+import { familyOwnMemoryMb, ownUsage } from './usage.mjs';
 import { onFreshDesktop } from './workbench.mjs';
 
 const PASTE_DELAY_MS = 40;
@@ -65,7 +65,7 @@ async function prepare({ desktop, service, vendaro }) {
 async function longRun(workbench) {
   const dictate = await prepare(workbench);
   const { pid } = workbench.vendaro.process;
-  const usage = () => ({ ...ownUsage(pid), memoryMb: familyUsage(pid).memoryMb });
+  const usage = () => ({ ...ownUsage(pid), memoryMb: familyOwnMemoryMb(pid) });
   const timings = await dictate(20);
   const warm = usage();
   timings.push(...(await dictate(180)));
@@ -89,12 +89,18 @@ export async function dictationFigures() {
     figure('key pressed to first captured audio', median(captureMs), 50, 'ms'),
     figure('threads after 200 dictations', last.threads, warm.threads, '', 'as after 20'),
     figure('  open files', last.openFiles, warm.openFiles, '', 'as after 20'),
-    figure(
-      '  memory of all processes',
-      last.memoryMb,
-      1.05 * warm.memoryMb,
-      'MB',
-      'after 20, +5 %',
-    ),
+    memoryGrowthFigure(warm, last),
   ];
+}
+
+// What the processes hold for themselves; their share of the libraries swings by tens of MB with
+// the other programs on the machine, and would hide a growth of a few.
+function memoryGrowthFigure(warm, last) {
+  return figure(
+    '  own memory of all processes',
+    last.memoryMb,
+    1.05 * warm.memoryMb,
+    'MB',
+    'after 20, +5 %',
+  );
 }

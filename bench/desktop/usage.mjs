@@ -20,6 +20,18 @@ export function ownUsage(pid) {
   };
 }
 
+/**
+ * The memory that a program and its processes hold for themselves, in MB. Unlike their share of
+ * the libraries they map, which moves whenever other programs map the same ones, it changes only
+ * with what they do.
+ */
+export function familyOwnMemoryMb(pid) {
+  const kilobytes = (member, name) =>
+    Number(read(`${member}/smaps_rollup`).match(new RegExp(`^${name}:\\s+(\\d+)`, 'm'))[1]);
+  const own = (member) => kilobytes(member, 'Pss_Anon') + kilobytes(member, 'Pss_Shmem');
+  return (sum(family(pid).map(own)) * 1024) / 1e6;
+}
+
 export function familyUsage(pid) {
   const all = family(pid).map(ownUsage);
   const total = (name) => [name, sum(all.map((usage) => usage[name]))];
