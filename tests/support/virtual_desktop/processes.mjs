@@ -2,6 +2,10 @@ import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import { createInterface } from 'node:readline';
 import { buffer } from 'node:stream/consumers';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+// Far longer than any program of the tests takes to answer, even a new Wine that makes its prefix.
+const LONGEST_SILENCE_MS = 120_000;
 
 /** A running program, together with whatever it starts itself. */
 class Process {
@@ -38,11 +42,31 @@ class Process {
     return this.#child.stdout;
   }
 
+  /** The next line of its output. Only a program that has ended or hangs fails to give one. */
   async readLine() {
+    // A reader that came after the end of the output would wait for ever.
+    if (!this.#lines && this.stdout.readableEnded) throw this.#hasEnded();
     this.#lines ??= createInterface(this.stdout)[Symbol.asyncIterator]();
-    const { value, done } = await this.#lines.next();
-    if (done) throw new Error(`${this.#child.spawnargs[3]} has ended: ${this.errorOutput}`);
-    return value;
+    const silence = new AbortController();
+    const tooLong = sleep(LONGEST_SILENCE_MS, undefined, { signal: silence.signal }).then(() => {
+      throw new Error(`${this.#name} has said nothing for ${LONGEST_SILENCE_MS} ms`);
+    });
+    tooLong.catch(() => {});
+    try {
+      const { value, done } = await Promise.race([this.#lines.next(), tooLong]);
+      if (done) throw this.#hasEnded();
+      return value;
+    } finally {
+      silence.abort();
+    }
+  }
+
+  get #name() {
+    return this.#child.spawnargs.slice(3).join(' ');
+  }
+
+  #hasEnded() {
+    return new Error(`${this.#name} has ended: ${this.errorOutput}`);
   }
 
   signal(name) {
