@@ -1,6 +1,7 @@
 import { Search } from 'lucide-preact';
 import type { ComponentChildren } from 'preact';
 import { useState } from 'preact/hooks';
+import { useLatest } from '../../shared/hooks';
 import { Card, MonoBadge } from '../controls/layout';
 import { TextField } from '../controls/TextField';
 import { AddButton, CollapseToggle } from './parts';
@@ -69,6 +70,14 @@ export function VocabularyCard({ vocabulary, maxSize, onChange, children }: Voca
   // A filter that is still in force stays in sight, or it could not be cleared.
   const filterable = vocabulary.length > SHORT_LIST || filterText !== '';
 
+  // The same functions for every render, so that the cloud is not drawn again for their sake.
+  const latest = useLatest({ vocabulary, onChange });
+  const [expand] = useState(() => () => setExpanded(true));
+  const [remove] = useState(() => (removed: string) => {
+    const { vocabulary, onChange } = latest.current;
+    onChange(vocabulary.filter((term) => term !== removed));
+  });
+
   function add(terms: string[]): string[] {
     const { fitting, leftOver } = fitTerms(vocabulary, terms, maxSize);
     if (fitting.length > 0) onChange([...fitting, ...vocabulary]);
@@ -98,8 +107,8 @@ export function VocabularyCard({ vocabulary, maxSize, onChange, children }: Voca
       <TermCloud
         terms={shown}
         collapsed={collapsible && !expanded}
-        onExpand={() => setExpanded(true)}
-        onRemove={(removed) => onChange(vocabulary.filter((term) => term !== removed))}
+        onExpand={expand}
+        onRemove={remove}
       />
       {collapsible && (
         <CollapseToggle count={shown.length} expanded={expanded} onChange={setExpanded} />
