@@ -4,6 +4,7 @@ import { useState } from 'preact/hooks';
 import { useLatest } from '../../shared/hooks';
 import { Card, MonoBadge } from '../controls/layout';
 import { TextField } from '../controls/TextField';
+import { useSettled } from '../hooks';
 import { AddButton, CollapseToggle } from './parts';
 import { TermCloud } from './TermCloud';
 import { filterTerms, fitTerms, quickAddOffers, splitTerms } from './vocabulary';
@@ -63,10 +64,12 @@ interface VocabularyCardProps {
 
 export function VocabularyCard({ vocabulary, maxSize, onChange, children }: VocabularyCardProps) {
   const [filterText, setFilterText] = useState('');
+  // Each letter shows in the field at once; the terms follow once the typing pauses.
+  const appliedFilter = useSettled(filterText);
   const [expanded, setExpanded] = useState(false);
-  const shown = filterTerms(vocabulary, filterText);
+  const shown = filterTerms(vocabulary, appliedFilter);
   const full = vocabulary.length >= maxSize;
-  const collapsible = !filterText.trim() && shown.length > SHORT_LIST;
+  const collapsible = !appliedFilter.trim() && shown.length > SHORT_LIST;
   // A filter that is still in force stays in sight, or it could not be cleared.
   const filterable = vocabulary.length > SHORT_LIST || filterText !== '';
 
