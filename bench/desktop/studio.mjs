@@ -13,6 +13,8 @@ const AT_REST_AFTER_START_MS = 15_000;
 const AT_REST_MS = 10_000;
 const KEY_INTERVAL_MS = 30;
 const SHOWN_WITHIN_MS = 10_000;
+// A hand goes from the mouse back to the keys.
+const BACK_TO_THE_KEYS_MS = 300;
 
 /** Where each text is typed, in this order. */
 const FIELDS = [
@@ -50,6 +52,7 @@ async function typeInto(desktop, studio, { field, text }) {
   await studio.click(field);
   await studio.untilShown(`${field}:focus`);
   await studio.evaluate(watchField, field);
+  await sleep(BACK_TO_THE_KEYS_MS);
   const pressedAt = await desktop.keyboard.type(text, KEY_INTERVAL_MS);
   const deadline = performance.now() + SHOWN_WITHIN_MS;
   let shown = [];
