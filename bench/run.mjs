@@ -1,6 +1,7 @@
 // Measures the release build and prints one table. Arguments pick groups: `node run.mjs idle`.
 import { dictationFigures } from './desktop/dictations.mjs';
 import { idleFigures, startUpFigures } from './desktop/footprint.mjs';
+import { studioFigures } from './desktop/studio.mjs';
 import { printTable } from './figures.mjs';
 import { microFigures } from './micro/figures.mjs';
 import { pageFigures } from './web/figures.mjs';
@@ -11,6 +12,7 @@ const GROUPS = {
   start: startUpFigures,
   idle: idleFigures,
   pages: pageFigures,
+  studio: studioFigures,
 };
 
 const figures = [];

@@ -14,7 +14,7 @@ const FIRST_CHUNK_FILLS_MS = 90;
 // Longer than the pill's hold, the clipboard's restore and the closing of a connection.
 const AT_REST_MS = 3000;
 
-async function fillVault(vendaro, count) {
+export async function fillVault(vendaro, count) {
   const entries = Array.from({ length: count }, (_, index) => ({
     id: `recording-${index}`,
     createdAt: new Date(Date.now() - index * 60_000).toISOString(),

@@ -8,6 +8,8 @@ import { API_KEY, STUDIO_TITLE } from '../support/virtual_desktop/vendaro.mjs';
 import { findWindowOfType, startWindowScene, untilDialog } from './window_scene.mjs';
 
 const TEXT_WINDOW_ICON_RGBA = [0x2e, 0x7d, 0x32, 0xff];
+// A quick typist's pace.
+const KEY_INTERVAL_MS = 30;
 
 // Runs in the page.
 async function firstPixelOf(selector) {
@@ -107,4 +109,24 @@ test('without a compositor the studio draws again what another window uncovers',
     await desktop.xdotool('getactivewindow', 'windowmove', 600, 400);
     await untilColour('ff0000');
   }
+});
+
+test('text typed fast into one field and then the next lands whole in each', async (t) => {
+  const { desktop, vendaro, studio } = await startWindowScene(t);
+  await studio.click('.nav-item', 'Dictionary');
+  const replacement = await studio.locate('.snippet-add-row .snippet-replacement-input');
+  const add = await studio.locate('.snippet-add-row .btn');
+  await studio.click('.snippet-add-row .snippet-trigger-input');
+  await studio.untilShown('.snippet-add-row .snippet-trigger-input:focus');
+
+  await desktop.keyboard.type('sign off', KEY_INTERVAL_MS);
+  await studio.clickAt(replacement);
+  await desktop.keyboard.type('Best regards, Ana', KEY_INTERVAL_MS);
+  await studio.clickAt(add);
+
+  const saved = await until(
+    'a saved snippet',
+    async () => (await vendaro.readJson('config.json')).snippets?.[0],
+  );
+  assert.deepEqual(saved, { trigger: 'sign off', replacement: 'Best regards, Ana' });
 });

@@ -1,4 +1,15 @@
+import { setTimeout as sleep } from 'node:timers/promises';
+
 import { builtProgram } from './build_folder.mjs';
+
+const KEY_NAMES = { ' ': 'space', ',': 'comma', '.': 'period', '-': 'minus' };
+
+/** The keys that type one character on a US layout. */
+function keysFor(character) {
+  if (KEY_NAMES[character]) return [KEY_NAMES[character]];
+  if (!/^[a-z0-9]$/i.test(character)) throw new Error(`No key is known for "${character}"`);
+  return character === character.toLowerCase() ? [character] : ['Shift_L', character.toLowerCase()];
+}
 
 /** The desktop's hardware keyboard. Keys go by their X11 names: 'Alt_R', 'Escape', 'a'. */
 export class Keyboard {
@@ -21,6 +32,21 @@ export class Keyboard {
   async tap(...keys) {
     await this.press(...keys);
     await this.release(...keys.toReversed());
+  }
+
+  /**
+   * Types the text a key every `intervalMs`, as a person would, without waiting for any window.
+   * Resolves to the time each key went down, on the clock of `performance.now()`.
+   */
+  async type(text, intervalMs) {
+    const pressedAt = [];
+    const start = performance.now();
+    for (const [index, character] of [...text].entries()) {
+      await sleep(start + index * intervalMs - performance.now());
+      pressedAt.push(performance.now());
+      await this.tap(...keysFor(character));
+    }
+    return pressedAt;
   }
 
   /** The modifiers that are held or locked, as an X11 mask: 0 for none, 2 for Caps Lock. */

@@ -52,4 +52,14 @@ export class PageWindow {
     await this.hover(selector, text);
     await this.#desktop.xdotool('click', 1);
   }
+
+  /** Where the element is, once it has stopped moving, in the window's own coordinates. */
+  locate(selector, text = '') {
+    return until(`${selector} "${text}" to rest`, () => this.evaluate(centreOf, selector, text));
+  }
+
+  /** Clicks a place found beforehand, without asking the page, as a quick hand would. */
+  async clickAt([x, y]) {
+    await this.#desktop.xdotool('mousemove', '--window', this.id, x, y, 'click', 1);
+  }
 }

@@ -108,3 +108,20 @@ test('no keystroke in a snippet is lost to a slow save', async ({ openStudio, pa
   await expect.poll(() => shell.config.snippets[0]!.replacement).toBe('Hello world');
   expect(await field.inputValue()).toBe('Hello world');
 });
+
+test('a term removed after a snippet was edited keeps that edit', async ({
+  openStudio,
+  button,
+  page,
+}) => {
+  const snippets = [{ trigger: 'brb', replacement: 'be right back' }];
+  const shell = await openStudio('Dictionary', { config: { customVocabulary: ['Old'], snippets } });
+  await page.getByLabel('Snippet replacement text').fill('back soon');
+  await expect
+    .poll(() => shell.config.snippets)
+    .toEqual([{ trigger: 'brb', replacement: 'back soon' }]);
+  await button('Remove Old').click();
+
+  await expect.poll(() => shell.config.customVocabulary).toEqual([]);
+  expect(shell.config.snippets).toEqual([{ trigger: 'brb', replacement: 'back soon' }]);
+});

@@ -68,3 +68,32 @@ test('the mode and the pill design are saved as they are chosen', async ({
     .toMatchObject({ transcriptionMode: 'VERBATIM', hudStyle: 'ember_spark' });
   await textsOf(page.getByRole('radio', { checked: true })).toEqual(['Ember Spark']);
 });
+
+// Runs in the page: the distinct positions of the active thumbnail's first bar over some frames.
+async function thumbnailPositions(frames: number): Promise<number> {
+  const [bar] = document.querySelector('.hud-design-card.active')!.getAnimations({ subtree: true });
+  const seen = new Set<number>();
+  for (let frame = 0; frame < frames; frame++) {
+    await new Promise(requestAnimationFrame);
+    seen.add(Number(bar!.currentTime));
+  }
+  return seen.size;
+}
+
+test('the active thumbnail moves at its own pace, and rests in a window left unused', async ({
+  openStudio,
+  page,
+}) => {
+  await openStudio('Overview');
+  await page.locator('.hud-design-card.active').waitFor();
+  // Sixty frames, a second of them: about twenty steps, however fast the display.
+  const positions = await page.evaluate(thumbnailPositions, 60);
+  expect(positions).toBeGreaterThan(10);
+  expect(positions).toBeLessThan(30);
+
+  await page.evaluate(() => {
+    document.hasFocus = () => false;
+    dispatchEvent(new Event('blur'));
+  });
+  await expect.poll(() => page.evaluate(thumbnailPositions, 20)).toBe(1);
+});

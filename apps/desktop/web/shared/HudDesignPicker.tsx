@@ -1,7 +1,9 @@
 import type { JSX } from 'preact';
+import { useRef } from 'preact/hooks';
 import { classes } from './classes';
 import { HudDesigns, type HudStyle, type ThumbnailKind } from './hud-designs';
 import { times } from './numbers';
+import { usePacedMotion } from './paced-motion';
 
 const marks = (count: number) => times(count, () => <i />);
 
@@ -47,8 +49,10 @@ interface HudDesignPickerProps {
 }
 
 export function HudDesignPicker({ value, onSelect }: HudDesignPickerProps) {
+  const grid = useRef<HTMLDivElement>(null);
+  usePacedMotion(grid);
   return (
-    <div class="hud-design-grid" role="radiogroup" aria-label="Floating pill design">
+    <div ref={grid} class="hud-design-grid" role="radiogroup" aria-label="Floating pill design">
       {HudDesigns.map(({ id, label, kind }) => (
         <button
           key={id}

@@ -1,5 +1,6 @@
-import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { isUsable } from '../shared/key-slots';
+import { followCardShadow, paintCardShadow } from './card-shadow';
 import { useCoreState } from './core-state';
 import { DictionaryView } from './dictionary/DictionaryView';
 import { ApiKeyPoolView } from './keys/ApiKeyPoolView';
@@ -19,7 +20,9 @@ export function StudioApp() {
 
   useLayoutEffect(() => {
     document.documentElement.dataset.theme = config.theme;
+    paintCardShadow();
   }, [config.theme]);
+  useEffect(followCardShadow, []);
 
   useLayoutEffect(() => main.current?.scrollTo({ top: 0, behavior: 'instant' }), [view]);
 

@@ -72,7 +72,12 @@ Toplevel::Toplevel(const WindowDefinition& definition, std::unique_ptr<WebKitVie
   gtk_widget_show(view_->widget());
   if (definition.transparent) make_transparent();
   gtk_widget_realize(widget_.get());
-  gdk_window_set_invalidate_handler(gtk_widget_get_window(widget_.get()), widen_to_whole_window);
+  // Only the transparent view draws through OpenGL. The others keep a copy of their page to redraw
+  // any part from, and widening each small change, such as a typed letter, to the whole window
+  // would cost more than the change itself.
+  if (definition.transparent) {
+    gdk_window_set_invalidate_handler(gtk_widget_get_window(widget_.get()), widen_to_whole_window);
+  }
   note_geometry();
 
   signals_.connect(window(), "delete-event", [on_close_request](GdkEvent*) -> gboolean {

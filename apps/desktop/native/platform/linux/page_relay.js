@@ -18,6 +18,11 @@
     if (addressee === documentId) dispatchEvent(new CustomEvent('mirel-to-page', { detail: text }));
   };
 
+  // Each key that the page has had lets the program pass on a click that came after it.
+  const keySeen = () => webkit.messageHandlers.keySeen.postMessage(null);
+  addEventListener('keydown', keySeen, true);
+  addEventListener('keyup', keySeen, true);
+
   // A message without a text announces the document.
   send(undefined);
 }

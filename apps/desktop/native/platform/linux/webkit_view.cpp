@@ -29,7 +29,8 @@ WebKitView::WebKitView(WebKitContext& context, WebViewSetup setup,
                        std::function<void()> on_unusable)
     : setup_(std::move(setup)),
       on_unusable_(std::move(on_unusable)),
-      view_(context.create_view(setup_.serve)) {
+      view_(context.create_view(setup_.serve)),
+      input_order_(view_.get()) {
   install_scripts();
   behave_as_application(view_.get(), signals_);
   signals_.connect(view_.get(), "web-process-terminated",
@@ -68,6 +69,10 @@ void WebKitView::install_scripts() {
   });
   webkit_user_content_manager_register_script_message_handler_in_world(content, "relay",
                                                                        kRelayWorld);
+  signals_.connect(content, "script-message-received::keySeen",
+                   [this](WebKitJavascriptResult*) { input_order_.key_seen(); });
+  webkit_user_content_manager_register_script_message_handler_in_world(content, "keySeen",
+                                                                       kRelayWorld);
 }
 
 void WebKitView::receive(JSCValue* envelope) {
@@ -79,6 +84,7 @@ void WebKitView::receive(JSCValue* envelope) {
     // In this order, whatever was posted for the earlier document still bears its id.
     setup_.on_new_document();
     document_id_.store(*document_id);
+    input_order_.forget_sent_keys();
   } else if (document_id == document_id_.copy()) {
     crashes_in_a_row_ = 0;
     setup_.on_message(*url, *text);
@@ -94,6 +100,7 @@ void WebKitView::deliver(const std::string& document_id, const std::string& mess
 }
 
 void WebKitView::recover_from_crash() {
+  input_order_.forget_sent_keys();
   if (++crashes_in_a_row_ > kMostCrashesInARow) return on_unusable_();
   webkit_web_view_load_uri(view_.get(), setup_.url.c_str());
 }

@@ -9,6 +9,7 @@
 #include "platform/linux/glib_support.h"
 #include "platform/linux/main_loop.h"
 #include "platform/linux/webkit_context.h"
+#include "platform/linux/webkit_input_order.h"
 #include "platform/web_view.h"
 
 namespace mirel {
@@ -33,6 +34,7 @@ class WebKitView final : public WebView {
   WebViewSetup setup_;
   std::function<void()> on_unusable_;
   GRef<WebKitWebView> view_;
+  InputOrder input_order_;
   Guarded<std::string> document_id_;
   int crashes_in_a_row_ = 0;
   Signals signals_;

@@ -1,4 +1,5 @@
 import { X } from 'lucide-preact';
+import { memo } from 'preact/compat';
 import { classes } from '../../shared/classes';
 import { Fade } from './parts';
 
@@ -9,7 +10,7 @@ interface TermCloudProps {
   onRemove: (term: string) => void;
 }
 
-export function TermCloud({ terms, collapsed, onExpand, onRemove }: TermCloudProps) {
+function TermCloudView({ terms, collapsed, onExpand, onRemove }: TermCloudProps) {
   const asExpandButton = collapsed && {
     role: 'button' as const,
     tabIndex: 0,
@@ -46,3 +47,19 @@ export function TermCloud({ terms, collapsed, onExpand, onRemove }: TermCloudPro
     </div>
   );
 }
+
+const sameTerms = (a: string[], b: string[]) =>
+  a.length === b.length && a.every((term, index) => term === b[index]);
+
+/**
+ * Drawn again only when its terms change. A thousand of them took longer to draw than a key takes
+ * to come, and every key typed elsewhere on the page, into a snippet, changes the settings.
+ */
+export const TermCloud = memo(
+  TermCloudView,
+  (before, after) =>
+    before.collapsed === after.collapsed &&
+    before.onExpand === after.onExpand &&
+    before.onRemove === after.onRemove &&
+    sameTerms(before.terms, after.terms),
+);

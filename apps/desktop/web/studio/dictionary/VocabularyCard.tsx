@@ -1,8 +1,10 @@
 import { Search } from 'lucide-preact';
 import type { ComponentChildren } from 'preact';
 import { useState } from 'preact/hooks';
+import { useLatest } from '../../shared/hooks';
 import { Card, MonoBadge } from '../controls/layout';
 import { TextField } from '../controls/TextField';
+import { useSettled } from '../hooks';
 import { AddButton, CollapseToggle } from './parts';
 import { TermCloud } from './TermCloud';
 import { filterTerms, mergeTerms, quickAddOffers, splitTerms } from './vocabulary';
@@ -63,12 +65,22 @@ interface VocabularyCardProps {
 
 export function VocabularyCard({ vocabulary, maxSize, onChange, children }: VocabularyCardProps) {
   const [filterText, setFilterText] = useState('');
+  // Each letter shows in the field at once; the terms follow once the typing pauses.
+  const appliedFilter = useSettled(filterText);
   const [expanded, setExpanded] = useState(false);
-  const shown = filterTerms(vocabulary, filterText);
+  const shown = filterTerms(vocabulary, appliedFilter);
   const full = vocabulary.length >= maxSize;
-  const collapsible = !filterText.trim() && shown.length > SHORT_LIST;
+  const collapsible = !appliedFilter.trim() && shown.length > SHORT_LIST;
   // A filter that is still in force stays in sight, or it could not be cleared.
   const filterable = vocabulary.length > SHORT_LIST || filterText !== '';
+
+  // The same functions for every render, so that the cloud is not drawn again for their sake.
+  const latest = useLatest({ vocabulary, onChange });
+  const [expand] = useState(() => () => setExpanded(true));
+  const [remove] = useState(() => (removed: string) => {
+    const { vocabulary, onChange } = latest.current;
+    onChange(vocabulary.filter((term) => term !== removed));
+  });
 
   function add(terms: string[]): void {
     const merged = mergeTerms(vocabulary, terms, maxSize);
@@ -98,8 +110,8 @@ export function VocabularyCard({ vocabulary, maxSize, onChange, children }: Voca
       <TermCloud
         terms={shown}
         collapsed={collapsible && !expanded}
-        onExpand={() => setExpanded(true)}
-        onRemove={(removed) => onChange(vocabulary.filter((term) => term !== removed))}
+        onExpand={expand}
+        onRemove={remove}
       />
       {collapsible && (
         <CollapseToggle count={shown.length} expanded={expanded} onChange={setExpanded} />

@@ -5,6 +5,7 @@ import { Page } from '../controls/layout';
 import { Segmented, type Choice } from '../controls/Segmented';
 import { TextField } from '../controls/TextField';
 import type { OnVaultChange } from '../core-state';
+import { useSettled } from '../hooks';
 import type { OnToast } from '../Notice';
 import { useRecordingActions, type RecordingActions } from './actions';
 import { useAppIcons } from './app-icons';
@@ -40,7 +41,8 @@ interface SearchableListProps {
 }
 
 function SearchableList({ vault, icons, actions }: SearchableListProps) {
-  const [searchText, setSearchText] = useState('');
+  const [typedText, setTypedText] = useState('');
+  const searchText = useSettled(typedText);
   const [filter, setFilter] = useState<VaultFilter>('all');
   const [expanded, setExpanded] = useState<Record<string, boolean>>({});
   const found = useMemo(() => searchVault(vault, filter, searchText), [vault, filter, searchText]);
@@ -54,8 +56,8 @@ function SearchableList({ vault, icons, actions }: SearchableListProps) {
             type="search"
             label="Search Audio Vault"
             placeholder="Search transcripts…"
-            value={searchText}
-            onEdit={setSearchText}
+            value={typedText}
+            onEdit={setTypedText}
           />
         </div>
         <Segmented

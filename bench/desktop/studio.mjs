@@ -1,0 +1,110 @@
+// The open studio in the shipped program: what it costs at rest, and how soon a typed key shows.
+import { setTimeout as sleep } from 'node:timers/promises';
+
+import { Inspector } from '../../tests/support/virtual_desktop/inspector.mjs';
+import { PageWindow } from '../../tests/support/virtual_desktop/page_window.mjs';
+import { STUDIO_TITLE } from '../../tests/support/virtual_desktop/vendaro.mjs';
+import { figure, percentile } from '../figures.mjs';
+import { fillVault } from './dictations.mjs';
+import { familyCpuMs } from './usage.mjs';
+import { onFreshDesktop } from './workbench.mjs';
+
+const AT_REST_AFTER_START_MS = 15_000;
+const AT_REST_MS = 10_000;
+const KEY_INTERVAL_MS = 30;
+const SHOWN_WITHIN_MS = 10_000;
+// A hand goes from the mouse back to the keys.
+const BACK_TO_THE_KEYS_MS = 300;
+
+/** Where each text is typed, in this order. */
+const FIELDS = [
+  {
+    view: 'Dictionary',
+    field: '.snippet-add-row .snippet-trigger-input',
+    text: 'Best regards, Ana',
+  },
+  { view: 'Dictionary', field: '.vocab-toolbar input', text: 'Kubernetes, Dhaka, Rabindranath' },
+  {
+    view: 'API Key Pool',
+    field: '.slot-card input:not([disabled])',
+    text: 'key-for-a-second-slot',
+  },
+  { view: 'Audio Vault', field: '.search-input-wrap input', text: 'notes from call number 42' },
+];
+
+// Runs in the page: notes when each change of the field's text has been drawn.
+function watchField(selector) {
+  const field = document.querySelector(selector);
+  window.benchShown = [];
+  field.addEventListener('input', () => {
+    const length = field.value.length;
+    // The frame that shows the change is painted after its callbacks, before the next task.
+    requestAnimationFrame(() =>
+      setTimeout(() =>
+        window.benchShown.push([length, performance.timeOrigin + performance.now()]),
+      ),
+    );
+  });
+}
+
+/** Types into the field a key every `KEY_INTERVAL_MS`, and gives each key's delay until shown. */
+async function typeInto(desktop, studio, { field, text }) {
+  await studio.click(field);
+  await studio.untilShown(`${field}:focus`);
+  await studio.evaluate(watchField, field);
+  await sleep(BACK_TO_THE_KEYS_MS);
+  const pressedAt = await desktop.keyboard.type(text, KEY_INTERVAL_MS);
+  const deadline = performance.now() + SHOWN_WITHIN_MS;
+  let shown = [];
+  while (!shown.some(([length]) => length === text.length)) {
+    if (performance.now() > deadline) throw new Error(`Not all of "${text}" reached ${field}`);
+    await sleep(50);
+    shown = await studio.evaluate(() => window.benchShown);
+  }
+  const typed = await studio.evaluate((css) => document.querySelector(css).value, field);
+  if (typed !== text) throw new Error(`${field} holds "${typed}", not "${text}"`);
+  // A key whose change was drawn together with a later one's counts as shown with that one.
+  const shownAt = new Map(shown);
+  const delays = [];
+  let next = Infinity;
+  for (let length = text.length; length >= 1; length--) {
+    next = Math.min(next, shownAt.get(length) ?? Infinity);
+    delays.push(next - (performance.timeOrigin + pressedAt[length - 1]));
+  }
+  return delays;
+}
+
+async function measureStudio({ desktop, vendaro }) {
+  await fillVault(vendaro, 10_000);
+  const inspector = await Inspector.reserve();
+  const startedAt = performance.now();
+  const { pid } = vendaro.launch({ env: inspector.environment });
+  const window = await desktop.untilWindow(STUDIO_TITLE);
+  const studio = new PageWindow(desktop, window, await inspector.attach('index.html'));
+  await studio.untilShown('.hud-design-card.active');
+
+  // The user has turned to other work, and left the studio open beside it.
+  const otherWork = await desktop.openTextWindow();
+  await sleep(startedAt + AT_REST_AFTER_START_MS - performance.now());
+  const before = familyCpuMs(pid);
+  await sleep(AT_REST_MS);
+  const atRest = (100 * (familyCpuMs(pid) - before)) / AT_REST_MS;
+
+  // Back to the studio, with nothing over it that could take the mouse.
+  await otherWork.process.stop();
+  await desktop.focusWindow(STUDIO_TITLE);
+  const delays = [];
+  for (const place of FIELDS) {
+    await studio.click('.nav-item', place.view);
+    delays.push(...(await typeInto(desktop, studio, place)));
+  }
+  return { atRest, delays };
+}
+
+export async function studioFigures() {
+  const { atRest, delays } = await onFreshDesktop({}, measureStudio);
+  return [
+    figure('CPU, studio open on the Overview, at rest', atRest, 5, '% of a core'),
+    figure('a key typed into the studio, shown: 95th pct.', percentile(delays, 95), 50, 'ms'),
+  ];
+}
