@@ -43,7 +43,18 @@ void ManualRuntime::run(Task<> task) { run(with_result(std::move(task))); }
 
 void ManualRuntime::post_blocking(Job job) {
   const std::lock_guard lock(mutex_);
-  blocking_jobs_.emplace_back([job = std::move(job)]() mutable { run_guarded(job); });
+  // The time that the job takes has passed before it hands its result back: its caller may resume
+  // while the test's thread is still polling, before the job has been joined.
+  blocking_jobs_.emplace_back(
+      [this, job = std::move(job), takes = blocking_job_duration_]() mutable {
+        move_on(takes);
+        run_guarded(job);
+      });
+}
+
+void ManualRuntime::move_on(Duration duration) {
+  Duration before = elapsed_.load();
+  while (!elapsed_.compare_exchange_weak(before, before + duration)) continue;
 }
 
 Alarm ManualRuntime::set_alarm(Instant deadline, Job job) {
@@ -62,7 +73,6 @@ bool ManualRuntime::join_blocking_jobs() {
   auto jobs = std::exchange(blocking_jobs_, {});
   lock.unlock();
   for (auto& job : jobs) job.join();
-  elapsed_ = elapsed_.load() + blocking_job_duration_ * jobs.size();
   return !jobs.empty();
 }
 

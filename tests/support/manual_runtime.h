@@ -28,8 +28,8 @@ class ManualRuntime final : public Runtime {
   // Moves time from alarm to alarm until `done`; false when it takes longer than `limit`.
   bool advance_until(const std::function<bool()>& done, Duration limit = 10min);
   void set_utc_now(UtcTime time) { utc_at_start_ = time - elapsed_.load(); }
-  // From now on each blocking job takes this long, as on a slow disk: time moves on by it when the
-  // job has ended. An alarm that falls due meanwhile rings late, at the next turn.
+  // From now on each blocking job takes this long, as on a slow disk: time moves on by it while the
+  // job runs. An alarm that falls due meanwhile rings late, at the next turn.
   void set_blocking_job_duration(Duration each) { blocking_job_duration_ = each; }
 
   // Runs `task` to its end, moving time on as it needs.
@@ -66,6 +66,7 @@ class ManualRuntime final : public Runtime {
 
   bool join_blocking_jobs();
   bool ring_next_alarm(Instant latest);
+  void move_on(Duration duration);
 
   std::atomic<Duration> elapsed_{};
   Duration blocking_job_duration_{};
