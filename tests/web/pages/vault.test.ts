@@ -182,3 +182,17 @@ test('thousands of recordings scroll as one list, though few are drawn', async (
   await scrollTo(0);
   await textsOf(page.getByTitle('Click to collapse')).toEqual([wordy(2)]);
 });
+
+test('another view opens at its top, however far down the list was scrolled', async ({
+  openStudio,
+  page,
+  button,
+}) => {
+  await openStudio('Audio Vault', { vault: times(200, (i) => recording(`r${i}`)) });
+  const main = page.locator('main');
+  await main.evaluate((main) => main.scrollTo({ top: main.scrollHeight, behavior: 'instant' }));
+  expect(await main.evaluate((main) => main.scrollTop)).toBeGreaterThan(0);
+
+  await button('Settings').click();
+  await expect.poll(() => main.evaluate((main) => main.scrollTop)).toBe(0);
+});

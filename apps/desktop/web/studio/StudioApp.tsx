@@ -24,7 +24,14 @@ export function StudioApp() {
   }, [config.theme]);
   useEffect(followCardShadow, []);
 
-  useLayoutEffect(() => main.current?.scrollTo({ top: 0, behavior: 'instant' }), [view]);
+  // A view opens at its top. The first one already is there, and scrolling it would make WebKit
+  // lay the whole page out while it is still being built, which costs a noticeable part of start-up.
+  const scrolledFor = useRef(view);
+  useLayoutEffect(() => {
+    if (scrolledFor.current === view) return;
+    scrolledFor.current = view;
+    main.current?.scrollTo({ top: 0, behavior: 'instant' });
+  }, [view]);
 
   function renderView() {
     switch (view) {
