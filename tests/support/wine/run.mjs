@@ -12,3 +12,6 @@ try {
 } finally {
   await wine.stop();
 }
+// Ends here although a program of Wine's that outlived the command may still hold its output open,
+// which would keep this process waiting for an end of that output that never comes.
+process.exit();
