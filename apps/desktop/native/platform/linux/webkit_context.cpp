@@ -87,10 +87,14 @@ GRef<WebKitWebView> WebKitContext::create_view(Serve serve) {
   // A related view would otherwise share the first one's settings and scripts: each view keeps
   // its own, so that the pages stay apart and only the process is common.
   const GRef<WebKitUserContentManager> content(webkit_user_content_manager_new());
-  auto view = retain(WEBKIT_WEB_VIEW(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "related-view",
-                   process_owner_, "settings", new_settings().get(), "user-content-manager",
-                   content.get(), "website-policies", policies.get(), nullptr)));
+  // A related view takes its context from the view it shares a process with, and WebKit complains
+  // of a context given as well.
+  const char* const context_or_relative = process_owner_ ? "related-view" : "web-context";
+  const gpointer relative = process_owner_ ? static_cast<gpointer>(process_owner_)
+                                           : static_cast<gpointer>(context_.get());
+  auto view = retain(WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, context_or_relative, relative, "settings", new_settings().get(),
+      "user-content-manager", content.get(), "website-policies", policies.get(), nullptr)));
   if (share_web_process_ && !process_owner_) {
     process_owner_ = view.get();
     g_object_add_weak_pointer(G_OBJECT(process_owner_),
