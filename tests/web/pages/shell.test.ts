@@ -52,6 +52,22 @@ test.for(['an edit', 'an event'])(
   },
 );
 
+test('a view is first drawn with the settings from the core, not with the defaults', async ({
+  openStudio,
+  page,
+}) => {
+  let answer = () => {};
+  const answered = new Promise<void>((resolve) => (answer = resolve));
+  const shell = await openStudio('Overview', {
+    config: { pushToTalkShortcut: 'Left Ctrl' },
+    commands: { get_app_snapshot: () => answered.then(() => ({ config: shell.config })) },
+  });
+  expect(await page.locator('main').innerHTML()).toBe('');
+
+  answer();
+  await textsOf(page.locator('main kbd').first()).toEqual(['Left Ctrl']);
+});
+
 test('a failed save is reported as text for a while, and the edit stays', async ({
   openStudio,
   button,

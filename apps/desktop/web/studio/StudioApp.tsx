@@ -14,7 +14,7 @@ import { AudioVaultView } from './vault/AudioVaultView';
 export function StudioApp() {
   const [view, setView] = useState<ViewId>('overview');
   const [notice, onToast] = useNotice();
-  const { state, replace, refresh, onUpdateConfig, onVaultChange } = useCoreState(onToast);
+  const { state, loaded, replace, refresh, onUpdateConfig, onVaultChange } = useCoreState(onToast);
   const { config, keyPool, vault, hud, microphones, avgRttMs } = state;
   const main = useRef<HTMLElement>(null);
 
@@ -77,7 +77,7 @@ export function StudioApp() {
         onUpdateConfig={onUpdateConfig}
       />
       <main ref={main} class="studio-main">
-        {content}
+        {loaded && content}
       </main>
       {notice && <NoticeBanner {...notice} />}
     </div>

@@ -78,7 +78,13 @@ export function useCoreState(onToast: OnToast) {
       fetchAgainIfFailed();
     };
 
-  const load = () => reportingFailure(onToast, 'Failed to load Studio state', refresh);
+  // Until the first fetch has ended, with or without the state, a view would be laid out and drawn
+  // for the defaults only to be done again a moment later, which made the studio slower to start.
+  const [loaded, setLoaded] = useState(false);
+  const load = () =>
+    reportingFailure(onToast, 'Failed to load Studio state', refresh).finally(() =>
+      setLoaded(true),
+    );
 
   useCoreConnection(load, [
     () => BackendBridge.onHud(fromCore((hud) => replace({ hud }))),
@@ -106,5 +112,5 @@ export function useCoreState(onToast: OnToast) {
   };
   const onVaultChange: OnVaultChange = (change) =>
     setState((held) => ({ ...held, vault: change(held.vault) }));
-  return { state, replace, refresh, onUpdateConfig, onVaultChange };
+  return { state, loaded, replace, refresh, onUpdateConfig, onVaultChange };
 }
