@@ -13,10 +13,11 @@ namespace {
 constexpr auto kPollInterval = 20ms;
 
 std::optional<HitTestSample> take_sample(Window& window, Screen& screen) {
-  const auto cursor = screen.cursor_position();
+  const auto pointer = screen.pointer_state();
   const auto bounds = window.bounds();
-  if (!cursor || !bounds) return std::nullopt;
-  return HitTestSample{*cursor, screen.is_left_button_down(), *bounds, window.scale_factor()};
+  if (!pointer || !bounds) return std::nullopt;
+  return HitTestSample{pointer->position, pointer->left_button_down, *bounds,
+                       window.scale_factor()};
 }
 
 }  // namespace

@@ -29,6 +29,12 @@ struct Monitor {
   double scale_factor = 1;
 };
 
+// Where the pointer is, and whether its left button is held, as one look found them.
+struct PointerState {
+  Point position;
+  bool left_button_down = false;
+};
+
 // Callable from any thread. No call waits for the thread that runs the windows.
 class Screen {
  public:
@@ -37,6 +43,13 @@ class Screen {
   virtual std::optional<Monitor> primary_monitor() = 0;
   virtual std::optional<Point> cursor_position() = 0;
   virtual bool is_left_button_down() = 0;
+  // Both at once, for a caller that looks many times a second: where each is a round trip to the
+  // display server, one answers both.
+  virtual std::optional<PointerState> pointer_state() {
+    const auto position = cursor_position();
+    if (!position) return std::nullopt;
+    return PointerState{*position, is_left_button_down()};
+  }
 };
 
 }  // namespace mirel
