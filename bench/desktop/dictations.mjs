@@ -3,9 +3,10 @@ import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
+import { until } from '../../tests/support/virtual_desktop/until.mjs';
 import { PUSH_TO_TALK } from '../../tests/support/virtual_desktop/vendaro.mjs';
 import { figure, median, percentile } from '../figures.mjs';
-import { familyOwnMemoryMb, ownUsage } from './usage.mjs';
+import { familyOwnMemoryMb, ownUsage, threadNames } from './usage.mjs';
 import { onFreshDesktop } from './workbench.mjs';
 
 const PASTE_DELAY_MS = 40;
@@ -13,6 +14,18 @@ const PASTE_DELAY_MS = 40;
 const FIRST_CHUNK_FILLS_MS = 90;
 // Longer than the pill's hold, the clipboard's restore and the closing of a connection.
 const AT_REST_MS = 3000;
+// Threads of pools that end them by themselves once idle, so that their number depends on when it
+// is read: glib's shared pool keeps an idle thread for 15 s, and the JavaScript engine's collector
+// and marking threads, which the garbage of the pages' messages wakes every few dozen dictations,
+// end 10 s after its last collection. The engine names its threads by their last 15 bytes.
+const SELF_ENDING_THREAD = /^pool-|^HeapHelper$|ollector Thread$/;
+
+/** The threads once the self-ending pools have ended theirs: any that stays was left behind. */
+async function threadsAtRest(pid) {
+  const pooled = (name) => SELF_ENDING_THREAD.test(name);
+  await until('the idle pools to end their threads', () => !threadNames(pid).some(pooled));
+  return ownUsage(pid).threads;
+}
 
 export async function fillVault(vendaro, count) {
   const entries = Array.from({ length: count }, (_, index) => ({
@@ -65,11 +78,15 @@ async function prepare({ desktop, service, vendaro }) {
 async function longRun(workbench) {
   const dictate = await prepare(workbench);
   const { pid } = workbench.vendaro.process;
-  const usage = () => ({ ...ownUsage(pid), memoryMb: familyOwnMemoryMb(pid) });
+  const usage = async () => {
+    const { openFiles } = ownUsage(pid);
+    const memoryMb = familyOwnMemoryMb(pid);
+    return { openFiles, memoryMb, threads: await threadsAtRest(pid) };
+  };
   const timings = await dictate(20);
-  const warm = usage();
+  const warm = await usage();
   timings.push(...(await dictate(180)));
-  return { timings, warm, last: usage() };
+  return { timings, warm, last: await usage() };
 }
 
 async function runWithFullVault(workbench) {

@@ -12,6 +12,11 @@ function family(pid) {
   return [pid, ...children.flatMap(family)];
 }
 
+/** The names of a process's threads, as the system shows them (at most 15 bytes). */
+export function threadNames(pid) {
+  return threadsOf(pid).map((thread) => read(`${thread}/comm`).trim());
+}
+
 export function ownUsage(pid) {
   return {
     threads: threadsOf(pid).length,
