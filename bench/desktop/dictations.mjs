@@ -16,8 +16,8 @@ const FIRST_CHUNK_FILLS_MS = 90;
 const AT_REST_MS = 3000;
 // Threads of pools that end them by themselves once idle, so that their number depends on when it
 // is read: glib's shared pool keeps an idle thread for 15 s, and the JavaScript engine's collector
-// and marking threads, which the garbage of the pages' messages wakes every few dozen dictations,
-// end 10 s after its last collection. The engine names its threads by their last 15 bytes.
+// and marking threads, which come every few dozen dictations, end 10 s after its last collection.
+// The engine names its threads by their last 15 bytes.
 const SELF_ENDING_THREAD = /^pool-|^HeapHelper$|ollector Thread$/;
 
 /** The threads once the self-ending pools have ended theirs: any that stays was left behind. */
