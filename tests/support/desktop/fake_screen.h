@@ -25,7 +25,11 @@ class FakeScreen final : public Screen {
     return all.empty() ? std::nullopt : std::optional(all.front());
   }
   std::optional<Point> cursor_position() override { return *cursor_.copy(); }
-  bool is_left_button_down() override { return left_button_down_; }
+  std::optional<PointerState> pointer_state() override {
+    const auto position = cursor_position();
+    if (!position) return std::nullopt;
+    return PointerState{*position, left_button_down_};
+  }
 
  private:
   Guarded<std::vector<Monitor>> monitors_{{kFullHdMonitor}};

@@ -42,14 +42,8 @@ class Screen {
   virtual std::vector<Monitor> monitors() = 0;
   virtual std::optional<Monitor> primary_monitor() = 0;
   virtual std::optional<Point> cursor_position() = 0;
-  virtual bool is_left_button_down() = 0;
-  // Both at once, for a caller that looks many times a second: where each is a round trip to the
-  // display server, one answers both.
-  virtual std::optional<PointerState> pointer_state() {
-    const auto position = cursor_position();
-    if (!position) return std::nullopt;
-    return PointerState{*position, is_left_button_down()};
-  }
+  // With its button, for a caller that looks many times a second: one look answers both.
+  virtual std::optional<PointerState> pointer_state() = 0;
 };
 
 }  // namespace mirel

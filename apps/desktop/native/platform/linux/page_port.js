@@ -3,5 +3,5 @@ window.__MIREL_PORT__ = {
   post: (text) => void dispatchEvent(new CustomEvent('mirel-to-program', { detail: text })),
 };
 addEventListener('mirel-to-page', ({ detail }) => window.__MIREL_PORT__.onmessage?.(detail));
-// The pages leave the fonts of other systems out of their font lists here.
+// Tells the pages on which system they are drawn; their font lists depend on it.
 document.documentElement.dataset.system = 'linux';

@@ -15,7 +15,6 @@ class X11Screen final : public Screen {
   std::vector<Monitor> monitors() override { return monitors_->all(); }
   std::optional<Monitor> primary_monitor() override { return monitors_->primary(); }
   std::optional<Point> cursor_position() override { return query_pointer().position; }
-  bool is_left_button_down() override { return query_pointer().buttons & Button1Mask; }
   std::optional<PointerState> pointer_state() override {
     const auto [position, buttons] = query_pointer();
     if (!position) return std::nullopt;

@@ -29,7 +29,11 @@ class SystemScreen final : public Screen {
     return GetCursorPos(&cursor) ? std::optional(Point{cursor.x, cursor.y}) : std::nullopt;
   }
 
-  bool is_left_button_down() override { return GetAsyncKeyState(VK_LBUTTON) < 0; }
+  std::optional<PointerState> pointer_state() override {
+    const auto position = cursor_position();
+    if (!position) return std::nullopt;
+    return PointerState{*position, GetAsyncKeyState(VK_LBUTTON) < 0};
+  }
 };
 
 }  // namespace
