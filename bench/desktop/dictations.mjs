@@ -14,6 +14,9 @@ const PASTE_DELAY_MS = 40;
 const FIRST_CHUNK_FILLS_MS = 90;
 // Longer than the pill's hold, the clipboard's restore and the closing of a connection.
 const AT_REST_MS = 3000;
+// Once a minute the pages' process gives back to the system what it has freed; memory is read at
+// rest, after such a check.
+const MEMORY_CHECKED_MS = 65_000;
 // Threads of pools that end them by themselves once idle, so that their number depends on when it
 // is read: glib's shared pool keeps an idle thread for 15 s, and the JavaScript engine's collector
 // and marking threads, which come every few dozen dictations, end 10 s after its last collection.
@@ -80,6 +83,7 @@ async function longRun(workbench) {
   const { pid } = workbench.vendaro.process;
   const usage = async () => {
     const { openFiles } = ownUsage(pid);
+    await sleep(MEMORY_CHECKED_MS);
     const memoryMb = familyOwnMemoryMb(pid);
     return { openFiles, memoryMb, threads: await threadsAtRest(pid) };
   };

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <span>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/app.h"
 #include "core/config/config_file.h"
@@ -75,6 +78,12 @@ Result<> run_program(bool autostart, std::string_view service_host) {
 }  // namespace
 
 int run(int argc, char** argv, std::string_view service_host) {
+#if defined(__GLIBC__)
+  // The C library gives a thread that finds the allocator busy an arena of its own, up to eight a
+  // core, and each arena keeps what was freed into it. Dozens of them grew by 3 MB between the 20th
+  // dictation and the 200th; the program's few busy threads need no more than two.
+  mallopt(M_ARENA_MAX, 2);
+#endif
   const bool autostart = std::ranges::any_of(std::span(argv, argc), [](std::string_view argument) {
     return argument == kAutostartArgument;
   });

@@ -6,8 +6,15 @@ namespace {
 constexpr const char* kLocalScheme = "mirel";
 constexpr const char* kServeKey = "mirel-serve";
 
-// Measuring its own memory is most of what an idle page's process does, by default twice a minute.
-constexpr double kMemoryCheckIntervalSeconds = 600;
+// Once a minute the pages' process weighs its memory, and above the lower threshold gives back to
+// the system what its allocator holds freed, which it would otherwise keep: after 200 dictations
+// about 15 MB of the 94 MB held at rest. A process that has just started stays below that
+// threshold, one that has been used does not. Caches and compiled code go only above the higher
+// one. A check takes about 30 ms of a core.
+constexpr double kMemoryCheckIntervalSeconds = 60;
+constexpr unsigned kPagesMemoryLimitMb = 200;
+constexpr double kReturnFreedMemoryAbove = 0.25;
+constexpr double kDropCachesAbove = 0.9;
 
 WebKitWebContext* new_context(const std::filesystem::path& folder) {
   // For a transparent view the GPU puts the layers together. Painting them with it as well gains
@@ -17,6 +24,9 @@ WebKitWebContext* new_context(const std::filesystem::path& folder) {
       webkit_website_data_manager_new("base-data-directory", (folder / "data").c_str(),
                                       "base-cache-directory", (folder / "cache").c_str(), nullptr));
   WebKitMemoryPressureSettings* const memory = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(memory, kPagesMemoryLimitMb);
+  webkit_memory_pressure_settings_set_strict_threshold(memory, kDropCachesAbove);
+  webkit_memory_pressure_settings_set_conservative_threshold(memory, kReturnFreedMemoryAbove);
   webkit_memory_pressure_settings_set_poll_interval(memory, kMemoryCheckIntervalSeconds);
   gpointer const context = g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager",
                                         storage.get(), "memory-pressure-settings", memory, nullptr);
