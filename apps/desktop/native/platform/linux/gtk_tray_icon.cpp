@@ -22,6 +22,11 @@ StatusIcon::StatusIcon(TraySetup setup) : setup_(std::move(setup)), icon_(gtk_st
   gtk_status_icon_set_title(icon_.get(), setup_.tooltip.c_str());
   gtk_status_icon_set_tooltip_text(icon_.get(), setup_.tooltip.c_str());
   show_appearance();
+  // The tray shows the icon's window as soon as it exists, under the program's name, which is the
+  // studio's title, until the names above reach the display. They go now, not at the next turn of
+  // the main loop, for which the rest of the start-up can keep them waiting: meanwhile a window
+  // list, or a test that looks for the studio by its title, finds the icon.
+  gdk_display_flush(gdk_display_get_default());
   signals_.connect(icon_.get(), "activate", [this] { setup_.on_left_click(); });
   signals_.connect(icon_.get(), "popup-menu",
                    [this](guint button, guint time) { open_menu(button, time); });
