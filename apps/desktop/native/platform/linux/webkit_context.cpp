@@ -8,7 +8,7 @@ constexpr const char* kServeKey = "mirel-serve";
 
 // Once a minute the pages' process weighs its memory, and above the lower threshold gives back to
 // the system what its allocator holds freed, which it would otherwise keep: after 200 dictations
-// about 15 MB of the 94 MB held at rest. A process that has just started stays below that
+// about 11 MB of the 90 MB held at rest. A process that has just started stays below that
 // threshold, one that has been used does not. Caches and compiled code go only above the higher
 // one. A check takes about 30 ms of a core.
 constexpr double kMemoryCheckIntervalSeconds = 60;
