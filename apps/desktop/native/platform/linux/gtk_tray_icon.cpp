@@ -22,10 +22,9 @@ StatusIcon::StatusIcon(TraySetup setup) : setup_(std::move(setup)), icon_(gtk_st
   gtk_status_icon_set_title(icon_.get(), setup_.tooltip.c_str());
   gtk_status_icon_set_tooltip_text(icon_.get(), setup_.tooltip.c_str());
   show_appearance();
-  // The tray shows the icon's window as soon as it exists, under the program's name, which is the
-  // studio's title, until the names above reach the display. They go now, not at the next turn of
-  // the main loop, for which the rest of the start-up can keep them waiting: meanwhile a window
-  // list, or a test that looks for the studio by its title, finds the icon.
+  // GTK made the icon's window under the program's name, the studio's title, and the tray shows it
+  // at once. Left for the main loop, the names above could wait while the start-up goes on, and a
+  // window list, or a test looking for the studio by its title, would find the icon meanwhile.
   gdk_display_flush(gdk_display_get_default());
   signals_.connect(icon_.get(), "activate", [this] { setup_.on_left_click(); });
   signals_.connect(icon_.get(), "popup-menu",
