@@ -91,6 +91,28 @@ test('exported settings land in the chosen file, and importing it applies them',
   assert.deepEqual(await vendaro.readJson('config.json'), bundle.config);
 });
 
+test('on Linux the designed faces are named once the web fonts have come', async (t) => {
+  const { studio } = await startWindowScene(t);
+  await studio.untilShown('.metric-value.mono');
+  const families = () =>
+    studio.evaluate(() =>
+      ['body', '.metric-value.mono'].map(
+        (selector) => getComputedStyle(document.querySelector(selector)).fontFamily,
+      ),
+    );
+  assert.deepEqual(await families(), ['"Noto Sans Bengali", sans-serif', 'monospace']);
+
+  // What the sheet does once loaded; here nothing can reach the network.
+  await studio.evaluate(() => {
+    document.querySelector('link[href^="https://fonts.googleapis.com/"][rel="stylesheet"]').media =
+      'all';
+  });
+  assert.deepEqual(await families(), [
+    '"Plus Jakarta Sans", "Noto Sans Bengali", sans-serif',
+    '"JetBrains Mono", monospace',
+  ]);
+});
+
 test('without a compositor the studio draws again what another window uncovers', async (t) => {
   const { desktop, studio } = await startWindowScene(t);
   await studio.evaluate(() => {
