@@ -1,5 +1,5 @@
 import { expect } from 'vitest';
-import { failsWith } from '../support/fake-shell';
+import { failsWith, FakeShell } from '../support/fake-shell';
 import { freezeClock, MARKUP, pageUrl, test, textsOf } from '../support/page-test';
 import { keySlot, recording } from '../support/records';
 
@@ -52,17 +52,18 @@ test.for(['an edit', 'an event'])(
   },
 );
 
-test('a view is first drawn with the settings from the core, not with the defaults', async ({
-  openStudio,
+test('the studio is first drawn with the settings from the core, not with the defaults', async ({
   page,
 }) => {
   let answer = () => {};
   const answered = new Promise<void>((resolve) => (answer = resolve));
-  const shell = await openStudio('Overview', {
+  const shell: FakeShell = new FakeShell(page, {
     config: { pushToTalkShortcut: 'Left Ctrl' },
     commands: { get_app_snapshot: () => answered.then(() => ({ config: shell.config })) },
   });
-  expect(await page.locator('main').innerHTML()).toBe('');
+  await shell.open(pageUrl('index.html'));
+  await expect.poll(() => shell.sent('get_app_snapshot')).toHaveLength(1);
+  expect(await page.locator('#root').innerHTML()).toBe('');
 
   answer();
   await textsOf(page.locator('main kbd').first()).toEqual(['Left Ctrl']);

@@ -67,6 +67,9 @@ export function StudioApp() {
   const inputs = [view, config, keyPool, vault, shownHud, microphones, avgRttMs, notice];
   const content = useMemo(renderView, inputs);
 
+  // Not even the sidebar comes before the first fetch has ended: alone it would cost the web view a
+  // frame of its own, which the answers to both pages' first calls would wait behind.
+  if (!loaded) return null;
   return (
     <div class="studio-shell">
       <Sidebar
@@ -77,7 +80,7 @@ export function StudioApp() {
         onUpdateConfig={onUpdateConfig}
       />
       <main ref={main} class="studio-main">
-        {loaded && content}
+        {content}
       </main>
       {notice && <NoticeBanner {...notice} />}
     </div>
