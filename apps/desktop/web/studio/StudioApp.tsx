@@ -67,8 +67,9 @@ export function StudioApp() {
   const inputs = [view, config, keyPool, vault, shownHud, microphones, avgRttMs, notice];
   const content = useMemo(renderView, inputs);
 
-  // Not even the sidebar comes before the first fetch has ended: alone it would cost the web view a
-  // frame of its own, which the answers to both pages' first calls would wait behind.
+  // Nothing is drawn before the first fetch has ended. A studio drawn with the defaults would be laid
+  // out and drawn again a moment later, and even the sidebar alone costs the web view a frame that
+  // the answers to both pages' first calls wait behind.
   if (!loaded) return null;
   return (
     <div class="studio-shell">

@@ -78,8 +78,7 @@ export function useCoreState(onToast: OnToast) {
       fetchAgainIfFailed();
     };
 
-  // Nothing is drawn before the first fetch has ended, with or without the state: a studio drawn
-  // with the defaults would be laid out and drawn again a moment later, which made the start slower.
+  // True once the first fetch has ended, with or without the state.
   const [loaded, setLoaded] = useState(false);
   const load = () =>
     reportingFailure(onToast, 'Failed to load Studio state', refresh).finally(() =>
