@@ -4,7 +4,9 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 
 import { until } from '../support/virtual_desktop/desktop.mjs';
-import { API_KEY, STUDIO_TITLE } from '../support/virtual_desktop/vendaro.mjs';
+import { Inspector } from '../support/virtual_desktop/inspector.mjs';
+import { API_KEY, PUSH_TO_TALK, STUDIO_TITLE } from '../support/virtual_desktop/vendaro.mjs';
+import { prepareScene } from './scene.mjs';
 import { findWindowOfType, startWindowScene, untilDialog } from './window_scene.mjs';
 
 const TEXT_WINDOW_ICON_RGBA = [0x2e, 0x7d, 0x32, 0xff];
@@ -111,6 +113,37 @@ test('on Linux the designed faces are named once the web fonts have come', async
     '"Plus Jakarta Sans", "Noto Sans Bengali", sans-serif',
     '"JetBrains Mono", monospace',
   ]);
+});
+
+// Runs in the page. Reading the style is what starts the transitions of the changes before it.
+function runningTransitions() {
+  for (const element of document.querySelectorAll('*')) getComputedStyle(element).color;
+  return document.getAnimations().filter((animation) => animation instanceof CSSTransition).length;
+}
+
+test('the studio starts no transitions while it is hidden, and does again once shown', async (t) => {
+  const { desktop, vendaro } = await prepareScene(t);
+  const inspector = await Inspector.reserve();
+  await vendaro.start({ env: inspector.environment });
+  const studio = await inspector.attach('index.html');
+  const editor = await desktop.openTextWindow();
+  // Its Dictate button changes colour while the key is held.
+  const transitionsWhileDictating = async () => {
+    const expected = `${editor.text}hello`;
+    await desktop.keyboard.press(PUSH_TO_TALK);
+    await vendaro.sayToService('hello');
+    const running = await studio.evaluate(runningTransitions);
+    await desktop.keyboard.release(PUSH_TO_TALK);
+    await editor.untilText(expected);
+    return running;
+  };
+
+  assert.equal(await transitionsWhileDictating(), 0);
+  vendaro.launch();
+  await desktop.untilWindow(STUDIO_TITLE);
+  await until('the studio to be shown', () => studio.evaluate(() => !document.hidden));
+  await desktop.focusWindow('Notes');
+  assert.ok((await transitionsWhileDictating()) > 0);
 });
 
 test('without a compositor the studio draws again what another window uncovers', async (t) => {
