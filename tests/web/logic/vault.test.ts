@@ -1,5 +1,6 @@
 import { processIconKey } from '@web/studio/vault/app-icons';
 import { formatPlaybackTime, formatRelativeAge } from '@web/studio/vault/format';
+import { reuseUnchanged } from '@web/studio/vault/reuse';
 import { searchVault, splitAtMatches } from '@web/studio/vault/search';
 import { expect, test } from 'vitest';
 import { recording } from '../support/records';
@@ -72,4 +73,18 @@ test.each([
   [null, null],
 ])('the application %s has the icon key %s', (label, key) => {
   expect(processIconKey(label)).toBe(key);
+});
+
+test('a new list from the core keeps each unchanged entry as the object already held', () => {
+  const [kept, edited, iconless] = [recording('kept'), recording('edited'), recording('iconless')];
+  const held = [kept, edited, iconless, recording('gone')];
+  const next = [
+    recording('new'),
+    { ...kept },
+    { ...edited, transcript: 'changed' },
+    { ...iconless, targetAppIcon: 'notes' },
+  ];
+  const result = reuseUnchanged(held, next);
+  expect(result).toEqual(next);
+  expect(result.map((entry) => held.includes(entry))).toEqual([false, true, false, false]);
 });

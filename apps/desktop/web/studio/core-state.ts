@@ -7,6 +7,7 @@ import { averageLatencyMs } from '../shared/key-slots';
 import type { AppConfig, UiSnapshot, VaultEntry } from '../shared/types';
 import { reportingFailure, type OnToast } from './Notice';
 import { SettingsSync } from './settings-sync';
+import { reuseUnchanged } from './vault/reuse';
 
 type CoreState = Omit<UiSnapshot, 'trayActive' | 'modelId'>;
 
@@ -35,7 +36,12 @@ const BEFORE_SNAPSHOT: CoreState = {
 /** The studio's copy of the core's state: loaded once, then kept current by events. */
 export function useCoreState(onToast: OnToast) {
   const [state, setState] = useState(BEFORE_SNAPSHOT);
-  const replace = (members: Partial<CoreState>) => setState((held) => ({ ...held, ...members }));
+  const replace = ({ vault, ...members }: Partial<CoreState>) =>
+    setState((held) => ({
+      ...held,
+      ...members,
+      ...(vault && { vault: reuseUnchanged(held.vault, vault) }),
+    }));
 
   const [settings] = useState(
     () =>
