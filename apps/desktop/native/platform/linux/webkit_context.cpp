@@ -20,6 +20,11 @@ WebKitWebContext* new_context(const std::filesystem::path& folder) {
   // For a transparent view the GPU puts the layers together. Painting them with it as well gains
   // nothing and costs memory, and where it is emulated, seconds of compiling shaders.
   g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", false);
+  // The engine's collector takes the young objects alone most of the time, and in about one run
+  // of five it then never took the old ones again: 3 full collections against 832 young ones in
+  // 200 dictations, and 56 MB of garbage in the pages' process, which holds 4 MB of live objects.
+  // The pages' heap is small enough to be taken whole each time.
+  g_setenv("JSC_useGenerationalGC", "0", false);
   const GRef<WebKitWebsiteDataManager> storage(
       webkit_website_data_manager_new("base-data-directory", (folder / "data").c_str(),
                                       "base-cache-directory", (folder / "cache").c_str(), nullptr));
