@@ -76,11 +76,13 @@ class Wine {
   // Wine's services and its desktop belong to the first program that needs them, so that one has
   // to stay. Were it a test, they would hold its output open and ctest would wait for them.
   async #boot() {
-    const server = ['--foreground', '--persistent'];
-    this.desktop.processes.spawn('wineserver', server, { stopSignal: 'SIGINT' });
-    await until('the Wine server', () =>
-      this.desktop.processes.run('wineserver', ['-k0']).then(() => true),
-    );
+    const args = ['--foreground', '--persistent'];
+    const server = this.desktop.processes.spawn('wineserver', args, { stopSignal: 'SIGINT' });
+    await until('the Wine server', async () => {
+      // Then only its own words can say why.
+      if (server.hasExited) throw new Error(`wineserver ${args.join(' ')}: ${server.errorOutput}`);
+      return this.desktop.processes.run('wineserver', ['-k0']).then(() => true);
+    });
     const openDesktop = ['rundll32', 'user32,GetDesktopWindow'];
     await this.spawn('cmd', '/k', ...openDesktop, '&', 'echo', 'ready').readLine();
   }
