@@ -79,7 +79,7 @@ class Wine {
     const args = ['--foreground', '--persistent'];
     const server = this.desktop.processes.spawn('wineserver', args, { stopSignal: 'SIGINT' });
     await until('the Wine server', async () => {
-      // Then only its own words can say why.
+      // A server that ended by itself has said why in its own output.
       if (server.hasExited) throw new Error(`wineserver ${args.join(' ')}: ${server.errorOutput}`);
       return this.desktop.processes.run('wineserver', ['-k0']).then(() => true);
     });
