@@ -25,6 +25,13 @@ WebKitWebContext* new_context(const std::filesystem::path& folder) {
   // 200 dictations, and 56 MB of garbage in the pages' process, which holds 4 MB of live objects.
   // The pages' heap is small enough to be taken whole each time.
   g_setenv("JSC_useGenerationalGC", "0", false);
+  // A full collection throws away the compiled code of each function that has not just run and was
+  // compiled more than a few seconds before; it is compiled again once it has run often enough.
+  // While the user dictates, that is all of the pages' code every 15 s or so, and what the compiler
+  // leaves behind each time grew by about 5 MB over 200 dictations. The interpreter alone is fast
+  // enough for the pages' scripts, which do little at a time: the studio at rest costs the same,
+  // and the pages are ready sooner.
+  g_setenv("JSC_useBaselineJIT", "0", false);
   const GRef<WebKitWebsiteDataManager> storage(
       webkit_website_data_manager_new("base-data-directory", (folder / "data").c_str(),
                                       "base-cache-directory", (folder / "cache").c_str(), nullptr));
