@@ -37,6 +37,13 @@ async function killLeftovers(folder) {
   }
 }
 
+/** What a process is doing, as the system tells it: its state and where it waits. */
+async function processState(pid) {
+  const read = (name) => readFile(`/proc/${pid}/${name}`, 'utf8').catch(() => '?');
+  const [stat, waitsIn] = await Promise.all([read('stat'), read('wchan')]);
+  return `state ${stat.split(') ')[1]?.[0] ?? '?'}, waiting in ${waitsIn}`;
+}
+
 class Wine {
   desktop;
   service;
@@ -82,6 +89,9 @@ class Wine {
       // A server that ended by itself has said why in its own output.
       if (server.hasExited) throw new Error(`wineserver ${args.join(' ')}: ${server.errorOutput}`);
       return this.desktop.processes.run('wineserver', ['-k0']).then(() => true);
+    }).catch(async (error) => {
+      // One that runs and yet never answers has to be caught in the act.
+      throw new Error(`${error.message} (the server: ${await processState(server.pid)})`);
     });
     const openDesktop = ['rundll32', 'user32,GetDesktopWindow'];
     await this.spawn('cmd', '/k', ...openDesktop, '&', 'echo', 'ready').readLine();
