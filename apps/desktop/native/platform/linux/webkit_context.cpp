@@ -30,7 +30,7 @@ WebKitWebContext* new_context(const std::filesystem::path& folder) {
   // While the user dictates, that is all of the pages' code every 15 s or so, and what the compiler
   // leaves behind each time grew by about 5 MB over 200 dictations. The interpreter alone is fast
   // enough for the pages' scripts, which do little at a time: the studio at rest costs the same,
-  // and the pages are ready sooner.
+  // the pages are ready as soon, and a key typed into the studio shows a few milliseconds later.
   g_setenv("JSC_useBaselineJIT", "0", false);
   const GRef<WebKitWebsiteDataManager> storage(
       webkit_website_data_manager_new("base-data-directory", (folder / "data").c_str(),
