@@ -9,8 +9,7 @@ const sameEntry = (a: VaultEntry, b: VaultEntry) => {
  * The core's new list, in which every entry that has not changed is the object already held.
  *
  * The core sends the whole list on every change. Held as it comes, each dictation would leave the
- * whole earlier list to the collector, long after it has grown old; kept like this, only the entry
- * that changed.
+ * whole earlier list to the collector; kept like this, only the entry that changed.
  */
 export function reuseUnchanged(held: VaultEntry[], next: VaultEntry[]): VaultEntry[] {
   const heldById = new Map(held.map((entry) => [entry.id, entry]));
