@@ -1,7 +1,7 @@
 // Wine on a virtual desktop, trusting the stand-in service. Its prefix is kept in build/, because
 // making one takes a while; so only one can run at a time.
 import { X509Certificate } from 'node:crypto';
-import { mkdir, readFile, readdir } from 'node:fs/promises';
+import { mkdir, readFile, readdir, rm } from 'node:fs/promises';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -21,6 +21,8 @@ export const LOCAL_APP_DATA = join(PREFIX, 'drive_c/users', USER, 'AppData/Local
 const UNWANTED = ['mscoree', 'mshtml', 'winemenubuilder.exe', 'winedbg.exe'];
 
 const TRUSTED_ROOTS = String.raw`HKCU\Software\Microsoft\SystemCertificates\Root\Certificates`;
+// Among the last things that making a prefix registers: the enumerator of audio devices.
+const AUDIO_DEVICES_CLASS = String.raw`[Software\\Classes\\CLSID\\{BCDE0395-E52F-467C-8E3D-C4579291692E}]`;
 const CERTIFICATE_PROPERTY = 32;
 
 export function windowsProgram(name) {
@@ -58,7 +60,7 @@ class Wine {
       WINEDEBUG: '-all',
       WINEDLLOVERRIDES: `${UNWANTED}=`,
     });
-    await mkdir(HOME, { recursive: true });
+    await this.#makePrefix();
     await this.#boot();
     await this.#trust(this.service.certificatePath);
   }
@@ -78,6 +80,24 @@ class Wine {
   /** Runs `reg` and returns its output, or nothing when the key or the value is not there. */
   registry(...args) {
     return this.desktop.processes.run('wine', ['reg', ...args]).catch(() => undefined);
+  }
+
+  // A prefix whose making was cut short, however that came about, is never finished later: Wine
+  // takes it as made, and every program that wants a microphone finds none. So it is made in a
+  // step of its own that runs to its end, with the server gone and the registry written, and is
+  // made again whenever it is not whole.
+  async #makePrefix() {
+    const isWhole = () =>
+      readFile(join(PREFIX, 'system.reg'), 'utf8').then(
+        (registry) => registry.includes(AUDIO_DEVICES_CLASS),
+        () => false,
+      );
+    if (await isWhole()) return;
+    await rm(PREFIX, { recursive: true, force: true });
+    await mkdir(HOME, { recursive: true });
+    await this.desktop.processes.run('wine', ['wineboot', '--init']);
+    await this.desktop.processes.run('wineserver', ['--wait']);
+    if (!(await isWhole())) throw new Error(`Wine left its prefix unfinished: ${PREFIX}`);
   }
 
   // Wine's services and its desktop belong to the first program that needs them, so that one has
