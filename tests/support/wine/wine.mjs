@@ -21,7 +21,8 @@ export const LOCAL_APP_DATA = join(PREFIX, 'drive_c/users', USER, 'AppData/Local
 const UNWANTED = ['mscoree', 'mshtml', 'winemenubuilder.exe', 'winedbg.exe'];
 
 const TRUSTED_ROOTS = String.raw`HKCU\Software\Microsoft\SystemCertificates\Root\Certificates`;
-// Among the last things that making a prefix registers: the enumerator of audio devices.
+// What the tests need of a whole prefix, and one left unfinished lacks: the enumerator of audio
+// devices.
 const AUDIO_DEVICES_CLASS = String.raw`[Software\\Classes\\CLSID\\{BCDE0395-E52F-467C-8E3D-C4579291692E}]`;
 const CERTIFICATE_PROPERTY = 32;
 
