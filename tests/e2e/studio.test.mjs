@@ -102,7 +102,7 @@ test('on Linux the designed faces are named once the web fonts have come', async
         (selector) => getComputedStyle(document.querySelector(selector)).fontFamily,
       ),
     );
-  assert.deepEqual(await families(), ['"Noto Sans Bengali", sans-serif', 'monospace']);
+  assert.deepEqual(await families(), ['sans-serif, "Noto Sans Bengali"', 'monospace']);
 
   // What the sheet does once loaded; here nothing can reach the network.
   await studio.evaluate(() => {
