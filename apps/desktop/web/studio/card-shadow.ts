@@ -80,9 +80,17 @@ function paint(layers: ShadowLayer[], radius: number, scale: number) {
   return { url: canvas.toDataURL(), outset, slice: 2 * outset + radius };
 }
 
+// An image in a style loads apart from the page, and one that is not in yet when a card is first
+// drawn is missing from that frame and drawn again, the whole card, a frame later. Each is fetched
+// as soon as it is painted, well before the cards are laid out, and held while the style names it.
+const fetched = new Map<string, HTMLImageElement>();
+
 function set(name: string, layers: ShadowLayer[], radius: number, scale: number): boolean {
   const painted = paint(layers, radius, scale);
   if (!painted) return false;
+  const image = new Image();
+  image.src = painted.url;
+  fetched.set(name, image);
   ROOT.style.setProperty(`--${name}-image`, `url(${painted.url})`);
   ROOT.style.setProperty(`--${name}-slice`, String(painted.slice * scale));
   ROOT.style.setProperty(`--${name}-width`, `${painted.slice}px`);
