@@ -61,6 +61,12 @@ test.each([
   expect(shown.at(-1)).toBe(held);
 });
 
+test('settings that the page shows already are not shown again', async () => {
+  const { play, shown } = loadedSync();
+  await play('edit a, answer a, event a, event a, event stored, edit stored');
+  expect(shown).toEqual(['a', 'stored']);
+});
+
 test('edits made during a save go out as one, after it, also when it fails', async () => {
   const { play, sent, failures } = loadedSync();
   await play('edit a, edit b, edit c');

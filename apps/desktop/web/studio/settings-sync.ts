@@ -26,6 +26,7 @@ export class SettingsSync {
   private eventsDuringSave: AppConfig[] = [];
   /** Fingerprints of the saves that were answered but whose event is still to come. */
   private awaitedEchoes: string[] = [];
+  private shownFingerprint: string | null = null;
 
   constructor(private readonly ports: SettingsSyncPorts) {}
 
@@ -39,7 +40,7 @@ export class SettingsSync {
     if (this.notLoadedReason) return this.ports.onSaveFailed(this.notLoadedReason);
     this.editCount += 1;
     this.unsent = next;
-    this.ports.show(next);
+    this.display(next);
     await (this.saving ??= this.saveUntilCaughtUp());
   }
 
@@ -66,6 +67,15 @@ export class SettingsSync {
     this.notLoadedReason = null;
     this.failedFetch = false;
     this.awaitedEchoes = [];
+    this.display(config);
+  }
+
+  // Settings shown again unchanged would cost the studio a whole render of its page, and the answer
+  // to a save is nearly always the edit that was shown already.
+  private display(config: AppConfig): void {
+    const shown = fingerprint(config);
+    if (shown === this.shownFingerprint) return;
+    this.shownFingerprint = shown;
     this.ports.show(config);
   }
 
@@ -88,6 +98,6 @@ export class SettingsSync {
     const echoed = this.eventsDuringSave.map(fingerprint).includes(fingerprint(stored));
     if (!echoed) this.awaitedEchoes.push(fingerprint(stored));
     // Events keep their order, so one that followed the echo is newer than the answer.
-    if (!this.unsent) this.ports.show(echoed ? this.eventsDuringSave.at(-1)! : stored);
+    if (!this.unsent) this.display(echoed ? this.eventsDuringSave.at(-1)! : stored);
   }
 }
