@@ -94,17 +94,27 @@ CoreResult<std::optional<VaultEntry>> AudioVault::find_vault_entry(std::string_v
 
 CoreResult<> AudioVault::upsert_vault_entry(VaultEntry entry) {
   const std::lock_guard lock(mutex_);
-  const auto current = current_entries();
-  if (!current) return std::unexpected(current.error());
+  if (const auto current = current_entries(); !current) return std::unexpected(current.error());
 
-  std::vector<VaultEntry> entries = **current;
+  // Nearly always nobody else holds the list, and a copy for each new recording would allocate the
+  // texts of every entry anew, scattered among what the save allocates, so that the heap would keep
+  // more memory with each recording. A list that a reader holds is copied first.
+  if (entries_.use_count() > 1) entries_ = std::make_shared<std::vector<VaultEntry>>(*entries_);
+  std::vector<VaultEntry>& entries = *entries_;
   const auto stored = std::ranges::find(entries, entry.id, &VaultEntry::id);
   if (stored == entries.end()) {
     entries.insert(entries.begin(), std::move(entry));
   } else {
     *stored = std::move(entry);
   }
-  return save_vault_index(std::move(entries));
+  sort_newest_first(entries);
+
+  VaultIndex index{std::move(entries)};
+  auto saved = save_json_file(index, index_path_);
+  entries = std::move(index.entries);
+  // A failed save left the file as it was, and the next read takes the list from there again.
+  stamp_of_entries_ = saved ? index_stamp() : std::nullopt;
+  return saved;
 }
 
 CoreResult<std::optional<VaultEntry>> AudioVault::update_vault_entry(
@@ -184,7 +194,7 @@ CoreResult<> AudioVault::save_vault_index(std::vector<VaultEntry> entries) {
 
 void AudioVault::remember(std::vector<VaultEntry> entries, std::optional<FileStamp> stamp) {
   sort_newest_first(entries);
-  entries_ = std::make_shared<const std::vector<VaultEntry>>(std::move(entries));
+  entries_ = std::make_shared<std::vector<VaultEntry>>(std::move(entries));
   stamp_of_entries_ = stamp;
 }
 

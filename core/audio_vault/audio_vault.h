@@ -65,7 +65,8 @@ class AudioVault {
   const fs::path index_path_;
   const fs::path recordings_folder_;
   std::mutex mutex_;
-  VaultEntries entries_;
+  // Handed out as `VaultEntries`, and changed in place only while nobody else holds it.
+  std::shared_ptr<std::vector<VaultEntry>> entries_;
   std::optional<FileStamp> stamp_of_entries_;
 };
 

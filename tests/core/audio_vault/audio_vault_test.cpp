@@ -76,6 +76,14 @@ TEST_F(Vault, ListsNewestFirstAndReplacesAnEntryInItsPlace) {
   EXPECT_FALSE(vault->find_vault_entry("unknown").value());
 }
 
+TEST_F(Vault, AListThatIsHeldIsNotChangedByLaterEntries) {
+  record("a");
+  const VaultEntries held = vault->load_vault_index().value();
+  record("b");
+  EXPECT_THAT(*held, ElementsAre(entry("a")));
+  EXPECT_THAT(ids(), ElementsAre("b", "a"));
+}
+
 TEST_F(Vault, UpdatingNeverBringsBackARemovedEntry) {
   record("a");
   const auto rewrite = [](VaultEntry& stored) { stored.transcript += "again"; };
