@@ -16,6 +16,10 @@ std::optional<std::filesystem::path> local_app_data_folder();
 // The name that debuggers and process monitors show for the calling thread.
 void set_thread_name(std::string_view name);
 
+// Hands back to the system the memory that the allocator kept from what has been freed. Costs a
+// walk over the heap, so it is for after a burst of work, not for a loop.
+void release_freed_memory();
+
 // Runs `body` on a thread with a stack of this size, and waits for it. An exception that leaves
 // `body` ends the process.
 std::error_code run_on_new_thread(std::size_t stack_bytes, std::function<void()> body);

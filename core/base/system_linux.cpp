@@ -1,4 +1,7 @@
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <pthread.h>
 #include <unistd.h>
 
@@ -41,6 +44,12 @@ std::optional<fs::path> local_app_data_folder() {
 
 void set_thread_name(std::string_view name) {
   pthread_setname_np(pthread_self(), std::string(name.substr(0, kLongestThreadName)).c_str());
+}
+
+void release_freed_memory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 std::error_code run_on_new_thread(std::size_t stack_bytes, std::function<void()> body) {

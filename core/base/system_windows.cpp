@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <malloc.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -52,6 +53,8 @@ void set_thread_name(std::string_view name) {
   const auto describe = std::bit_cast<HRESULT(WINAPI*)(HANDLE, PCWSTR)>(address);
   if (describe) describe(GetCurrentThread(), std::wstring(name.begin(), name.end()).c_str());
 }
+
+void release_freed_memory() { _heapmin(); }
 
 std::error_code run_on_new_thread(std::size_t stack_bytes, std::function<void()> body) {
   const auto start = [](void* function) noexcept -> DWORD {

@@ -96,6 +96,7 @@ class Dictation : private DictationServices {
   HudState show_processing(const DictationSession& session);
   void store_recording(const LiveSessionResult& recording, const DictationSession& session,
                        const Delivery& delivery);
+  void release_memory_after_a_pause();
 
   Task<> await_stops(Instant deadline);
   void show_error(HudState shown, std::string error);
@@ -106,6 +107,7 @@ class Dictation : private DictationServices {
   std::optional<DictationSession> session_;
   std::list<LiveSessionHandle> finishing_;
   Wakeup stop_ended_;
+  Alarm release_memory_;
 };
 
 }  // namespace mirel

@@ -1,4 +1,5 @@
 #include "core/base/log.h"
+#include "core/base/system.h"
 #include "core/base/text.h"
 #include "dictation/dictation.h"
 #include "dictation/sounds.h"
@@ -8,6 +9,8 @@ namespace {
 
 // Anything shorter and without words was a slip of the finger.
 constexpr std::uint64_t kShortestKeptRecordingMs = 200;
+// Longer than the longest hold of an outcome on the pill.
+constexpr Duration kPauseBeforeReleasingMemory = std::chrono::seconds(5);
 
 // Words that are typed as they come are on the screen already, so there is no waiting for better.
 bool finishes_fast(const DictationSession& session) {
@@ -82,6 +85,7 @@ Task<Result<DictationResult>> Dictation::stop(Turn turn) {
     hud.set_hud_state(outcome_state(processing, *session, *recording, delivery));
     hud.settle_hud_after_hold(delivery.outcome.hold);
   }
+  release_memory_after_a_pause();
   if (delivery.injector_failed) co_return std::unexpected(*delivery.outcome.message);
   co_return dictation_result(*recording, delivery);
 }
@@ -116,6 +120,14 @@ HudState Dictation::show_processing(const DictationSession& session) {
   shown.message.reset();
   hud.set_hud_state(shown);
   return shown;
+}
+
+// Storing an entry writes the whole vault to its file and sends it to the pages. The allocator
+// keeps what that freed, more with each recording the vault holds, and part of it is freed only
+// once the pages have had the list; so the memory goes back when the user pauses.
+void Dictation::release_memory_after_a_pause() {
+  release_memory_ = runtime.set_alarm(runtime.now() + kPauseBeforeReleasingMemory,
+                                      [this] { runtime.post_blocking(release_freed_memory); });
 }
 
 // Runs on the blocking pool.
