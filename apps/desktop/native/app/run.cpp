@@ -83,6 +83,11 @@ int run(int argc, char** argv, std::string_view service_host) {
   // core, and each arena keeps what was freed into it. Dozens of them grew by 3 MB between the 20th
   // dictation and the 200th; the program's few busy threads need no more than two.
   mallopt(M_ARENA_MAX, 2);
+  // Each large block freed raises the size from which the C library takes blocks straight from the
+  // system to that block's, so later ones come from the heap. The vault's list, written and sent
+  // with each recording, is a little longer each time and never fits where the last one was, so the
+  // heap grew by more than the entry. With the size fixed, such a block goes back when freed.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
   const bool autostart = std::ranges::any_of(std::span(argv, argc), [](std::string_view argument) {
     return argument == kAutostartArgument;
