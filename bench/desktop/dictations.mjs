@@ -81,16 +81,22 @@ async function prepare({ desktop, service, vendaro }) {
 async function longRun(workbench) {
   const dictate = await prepare(workbench);
   const { pid } = workbench.vendaro.process;
+  const memoryAtRest = async () => {
+    await sleep(MEMORY_CHECKED_MS);
+    return familyOwnMemoryMb(pid);
+  };
   const usage = async () => {
     const { openFiles } = ownUsage(pid);
-    await sleep(MEMORY_CHECKED_MS);
-    const memoryMb = familyOwnMemoryMb(pid);
+    const memoryMb = await memoryAtRest();
     return { openFiles, memoryMb, threads: await threadsAtRest(pid) };
   };
   const timings = await dictate(20);
   const warm = await usage();
   timings.push(...(await dictate(180)));
-  return { timings, warm, last: await usage() };
+  const last = await usage();
+  // Whatever grows with each dictation shows over many more; what is only slow to settle does not.
+  await dictate(800);
+  return { timings, warm, last, manyMoreMb: await memoryAtRest() };
 }
 
 async function runWithFullVault(workbench) {
@@ -99,7 +105,7 @@ async function runWithFullVault(workbench) {
 }
 
 export async function dictationFigures() {
-  const { timings, warm, last } = await onFreshDesktop({}, longRun);
+  const { timings, warm, last, manyMoreMb } = await onFreshDesktop({}, longRun);
   const textMs = timings.map((timing) => timing.textMs);
   const captureMs = timings.map((timing) => timing.captureMs);
   const fullVaultMs = (await onFreshDesktop({}, runWithFullVault)).map((timing) => timing.textMs);
@@ -110,18 +116,13 @@ export async function dictationFigures() {
     figure('key pressed to first captured audio', median(captureMs), 50, 'ms'),
     figure('threads after 200 dictations', last.threads, warm.threads, '', 'as after 20'),
     figure('  open files', last.openFiles, warm.openFiles, '', 'as after 20'),
-    memoryGrowthFigure(warm, last),
+    memoryGrowthFigure('  own memory of all processes', last.memoryMb, warm),
+    memoryGrowthFigure('  own memory after 1,000 dictations', manyMoreMb, warm),
   ];
 }
 
 // What the processes hold for themselves; their share of the libraries swings by tens of MB with
 // the other programs on the machine, and would hide a growth of a few.
-function memoryGrowthFigure(warm, last) {
-  return figure(
-    '  own memory of all processes',
-    last.memoryMb,
-    1.05 * warm.memoryMb,
-    'MB',
-    'after 20, +5 %',
-  );
+function memoryGrowthFigure(what, memoryMb, warm) {
+  return figure(what, memoryMb, 1.05 * warm.memoryMb, 'MB', 'after 20, +5 %');
 }

@@ -32,6 +32,20 @@ const FIELDS = [
   { view: 'Audio Vault', field: '.search-input-wrap input', text: 'notes from call number 42' },
 ];
 
+const HANDS_FREE_CAPTURE = '[aria-label="Set Hands-Free shortcut"]';
+/** Shortcuts pressed into the hotkey capture, each with what it shows after each key goes down. */
+const SHORTCUTS = [
+  {
+    keys: ['Control_L', 'Shift_L', 'k'],
+    shown: ['Left Ctrl', 'Left Ctrl+Left Shift', 'Left Ctrl+Left Shift+K'],
+  },
+  { keys: ['Alt_L', 'F9'], shown: ['Left Alt', 'Left Alt+F9'] },
+  {
+    keys: ['Control_L', 'Alt_L', 'j'],
+    shown: ['Left Ctrl', 'Left Ctrl+Left Alt', 'Left Ctrl+Left Alt+J'],
+  },
+];
+
 // Runs in the page: notes when each change of the field's text has been drawn.
 function watchField(selector) {
   const field = document.querySelector(selector);
@@ -44,6 +58,40 @@ function watchField(selector) {
         window.benchShown.push([length, performance.timeOrigin + performance.now()]),
       ),
     );
+  });
+}
+
+// Runs in the page: notes when each new text of the element has been drawn.
+function watchText(selector) {
+  const element = document.querySelector(selector);
+  window.benchShown = [];
+  new MutationObserver(() => {
+    const text = element.textContent;
+    requestAnimationFrame(() =>
+      setTimeout(() => window.benchShown.push([text, performance.timeOrigin + performance.now()])),
+    );
+  }).observe(element, { characterData: true, childList: true, subtree: true });
+}
+
+/** Presses a shortcut into the capture a key every `KEY_INTERVAL_MS`, and gives each key's delay. */
+async function pressShortcut(desktop, studio, { keys, shown: expected }) {
+  await studio.click(HANDS_FREE_CAPTURE);
+  await studio.untilShown(`${HANDS_FREE_CAPTURE}.recording`);
+  await studio.evaluate(watchText, HANDS_FREE_CAPTURE);
+  const pressedAt = [];
+  for (const key of keys) {
+    await sleep(pressedAt.length && pressedAt.at(-1) + KEY_INTERVAL_MS - performance.now());
+    pressedAt.push(performance.now());
+    await desktop.keyboard.press(key);
+  }
+  await desktop.keyboard.release(...keys.toReversed());
+  const last = expected.at(-1);
+  await studio.untilShown(`${HANDS_FREE_CAPTURE}:not(.recording)`, last);
+  const shown = await studio.evaluate(() => window.benchShown);
+  return expected.map((text, index) => {
+    const at = shown.find(([each]) => each === text)?.[1];
+    if (at === undefined) throw new Error(`The capture never showed "${text}"`);
+    return at - (performance.timeOrigin + pressedAt[index]);
   });
 }
 
@@ -98,13 +146,19 @@ async function measureStudio({ desktop, vendaro }) {
     await studio.click('.nav-item', place.view);
     delays.push(...(await typeInto(desktop, studio, place)));
   }
-  return { atRest, delays };
+  await studio.click('.nav-item', 'Settings');
+  const captureDelays = [];
+  for (const shortcut of SHORTCUTS) {
+    captureDelays.push(...(await pressShortcut(desktop, studio, shortcut)));
+  }
+  return { atRest, delays, captureDelays };
 }
 
 export async function studioFigures() {
-  const { atRest, delays } = await onFreshDesktop({}, measureStudio);
+  const { atRest, delays, captureDelays } = await onFreshDesktop({}, measureStudio);
   return [
     figure('CPU, studio open on the Overview, at rest', atRest, 5, '% of a core'),
     figure('a key typed into the studio, shown: 95th pct.', percentile(delays, 95), 50, 'ms'),
+    figure('  a key pressed into the hotkey capture', percentile(captureDelays, 95), 50, 'ms'),
   ];
 }
