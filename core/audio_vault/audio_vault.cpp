@@ -107,14 +107,7 @@ CoreResult<> AudioVault::upsert_vault_entry(VaultEntry entry) {
   } else {
     *stored = std::move(entry);
   }
-  sort_newest_first(entries);
-
-  VaultIndex index{std::move(entries)};
-  auto saved = save_json_file(index, index_path_);
-  entries = std::move(index.entries);
-  // A failed save left the file as it was, and the next read takes the list from there again.
-  stamp_of_entries_ = saved ? index_stamp() : std::nullopt;
-  return saved;
+  return save_held_entries();
 }
 
 CoreResult<std::optional<VaultEntry>> AudioVault::update_vault_entry(
@@ -186,9 +179,17 @@ CoreResult<VaultEntries> AudioVault::current_entries() {
 }
 
 CoreResult<> AudioVault::save_vault_index(std::vector<VaultEntry> entries) {
-  VaultIndex index{std::move(entries)};
+  remember(std::move(entries), std::nullopt);
+  return save_held_entries();
+}
+
+CoreResult<> AudioVault::save_held_entries() {
+  sort_newest_first(*entries_);
+  VaultIndex index{std::move(*entries_)};
   auto saved = save_json_file(index, index_path_);
-  if (saved) remember(std::move(index.entries), index_stamp());
+  *entries_ = std::move(index.entries);
+  // A failed save left the file as it was, and the next read takes the list from there again.
+  stamp_of_entries_ = saved ? index_stamp() : std::nullopt;
   return saved;
 }
 

@@ -59,6 +59,8 @@ class AudioVault {
   // For the holder of `mutex_`.
   CoreResult<VaultEntries> current_entries();
   CoreResult<> save_vault_index(std::vector<VaultEntry> entries);
+  // Saves `entries_`, which nobody else holds.
+  CoreResult<> save_held_entries();
   void remember(std::vector<VaultEntry> entries, std::optional<FileStamp> stamp);
   std::optional<FileStamp> index_stamp() const;
 
