@@ -7,12 +7,15 @@
 import { once } from 'node:events';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { WebSocket } from 'ws';
 
 import { until } from './until.mjs';
 
 const LOCAL_PORTS = '/proc/sys/net/ipv4/ip_local_port_range';
 const FIRST_PORT = 10_000;
+const ATTACHED_WITHIN_MS = 3000;
+const POLL_MS = 10;
 
 class InspectedPage {
   #socket;
@@ -102,13 +105,17 @@ export class Inspector {
   }
 
   /** The page whose address ends in `name`. The connection ends with the program. */
-  async attach(name) {
-    const path = await until(`the page ${name}`, async () => {
+  attach(name) {
+    return until(`the inspector of ${name}`, async () => {
       const listing = await (await fetch(`http://${this.#address}/`)).text();
-      return listing.match(`${name}</div>.*?(/socket/\\d+/\\d+/WebPage)`)?.[1];
+      const path = listing.match(`${name}</div>.*?(/socket/\\d+/\\d+/WebPage)`)?.[1];
+      if (!path) return false;
+      // A page that is being loaded anew after a crash may never take a connection made meanwhile.
+      const page = new InspectedPage(`ws://${this.#address}${path}`);
+      const deadline = performance.now() + ATTACHED_WITHIN_MS;
+      while (!page.isAttached && performance.now() < deadline) await sleep(POLL_MS);
+      if (!page.isAttached) page.close();
+      return page.isAttached && page;
     });
-    const page = new InspectedPage(`ws://${this.#address}${path}`);
-    await until(`the inspector of ${name}`, () => page.isAttached);
-    return page;
   }
 }

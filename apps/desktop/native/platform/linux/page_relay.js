@@ -18,10 +18,11 @@
     if (addressee === documentId) dispatchEvent(new CustomEvent('mirel-to-page', { detail: text }));
   };
 
-  // Each key that the page has had lets the program pass on a click that came after it.
-  const keySeen = () => webkit.messageHandlers.keySeen.postMessage(null);
-  addEventListener('keydown', keySeen, true);
-  addEventListener('keyup', keySeen, true);
+  // Each key and button that the page has begun on lets the program pass on what came after it.
+  const seen = (handler) => (event) =>
+    event.isTrusted && webkit.messageHandlers[handler].postMessage(null);
+  for (const type of ['keydown', 'keyup']) addEventListener(type, seen('keySeen'), true);
+  for (const type of ['mousedown', 'mouseup']) addEventListener(type, seen('buttonSeen'), true);
 
   // A message without a text announces the document.
   send(undefined);

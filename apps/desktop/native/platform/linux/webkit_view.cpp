@@ -1,6 +1,7 @@
 #include "platform/linux/webkit_view.h"
 
 #include <optional>
+#include <string>
 
 #include "platform/linux/webkit_manners.h"
 
@@ -69,10 +70,14 @@ void WebKitView::install_scripts() {
   });
   webkit_user_content_manager_register_script_message_handler_in_world(content, "relay",
                                                                        kRelayWorld);
-  signals_.connect(content, "script-message-received::keySeen",
-                   [this](WebKitJavascriptResult*) { input_order_.key_seen(); });
-  webkit_user_content_manager_register_script_message_handler_in_world(content, "keySeen",
-                                                                       kRelayWorld);
+  const auto on_seen = [&](const char* name, void (InputOrder::*seen)()) {
+    signals_.connect(content, (std::string("script-message-received::") + name).c_str(),
+                     [this, seen](WebKitJavascriptResult*) { (input_order_.*seen)(); });
+    webkit_user_content_manager_register_script_message_handler_in_world(content, name,
+                                                                         kRelayWorld);
+  };
+  on_seen("keySeen", &InputOrder::key_seen);
+  on_seen("buttonSeen", &InputOrder::button_seen);
 }
 
 void WebKitView::receive(JSCValue* envelope) {
@@ -84,7 +89,7 @@ void WebKitView::receive(JSCValue* envelope) {
     // In this order, whatever was posted for the earlier document still bears its id.
     setup_.on_new_document();
     document_id_.store(*document_id);
-    input_order_.forget_sent_keys();
+    input_order_.forget_sent_input();
   } else if (document_id == document_id_.copy()) {
     crashes_in_a_row_ = 0;
     setup_.on_message(*url, *text);
@@ -100,7 +105,7 @@ void WebKitView::deliver(const std::string& document_id, const std::string& mess
 }
 
 void WebKitView::recover_from_crash() {
-  input_order_.forget_sent_keys();
+  input_order_.forget_sent_input();
   if (++crashes_in_a_row_ > kMostCrashesInARow) return on_unusable_();
   webkit_web_view_load_uri(view_.get(), setup_.url.c_str());
 }
