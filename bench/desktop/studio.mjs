@@ -32,6 +32,13 @@ const FIELDS = [
   { view: 'Audio Vault', field: '.search-input-wrap input', text: 'notes from call number 42' },
 ];
 
+/** Clicked in turn, each right after a capital letter typed into the other. */
+const CLICKED_FIELDS = [
+  '.snippet-add-row .snippet-trigger-input',
+  '.snippet-add-row .snippet-replacement-input',
+];
+const CLICKS_AFTER_A_CAPITAL = 20;
+
 const HANDS_FREE_CAPTURE = '[aria-label="Set Hands-Free shortcut"]';
 /** Shortcuts pressed into the hotkey capture, each with what it shows after each key goes down. */
 const SHORTCUTS = [
@@ -71,6 +78,37 @@ function watchText(selector) {
       setTimeout(() => window.benchShown.push([text, performance.timeOrigin + performance.now()])),
     );
   }).observe(element, { characterData: true, childList: true, subtree: true });
+}
+
+// Runs in the page: notes when each mousedown reaches it.
+function watchMouseDowns() {
+  window.benchDowns = [];
+  addEventListener(
+    'mousedown',
+    () => window.benchDowns.push(performance.timeOrigin + performance.now()),
+    true,
+  );
+}
+
+/** Types a capital letter into one field and at once clicks the other, and gives each click's delay. */
+async function clickAfterCapitals(desktop, studio) {
+  const places = [];
+  for (const field of CLICKED_FIELDS) places.push(await studio.locate(field));
+  await studio.clickAt(places[0]);
+  await studio.untilShown(`${CLICKED_FIELDS[0]}:focus`);
+  await studio.evaluate(watchMouseDowns);
+  const clickedAt = [];
+  for (let click = 0; click < CLICKS_AFTER_A_CAPITAL; click++) {
+    await desktop.keyboard.tap('Shift_L', 'a');
+    clickedAt.push(performance.timeOrigin + performance.now());
+    await studio.clickAt(places[(click + 1) % places.length]);
+    await sleep(BACK_TO_THE_KEYS_MS);
+  }
+  const downs = await studio.evaluate(() => window.benchDowns);
+  if (downs.length !== clickedAt.length) {
+    throw new Error(`${clickedAt.length} clicks, but the page had ${downs.length} mousedowns`);
+  }
+  return downs.map((at, index) => at - clickedAt[index]);
 }
 
 /** Presses a shortcut into the capture a key every `KEY_INTERVAL_MS`, and gives each key's delay. */
@@ -146,19 +184,27 @@ async function measureStudio({ desktop, vendaro }) {
     await studio.click('.nav-item', place.view);
     delays.push(...(await typeInto(desktop, studio, place)));
   }
+  await studio.click('.nav-item', 'Dictionary');
+  const clickDelays = await clickAfterCapitals(desktop, studio);
   await studio.click('.nav-item', 'Settings');
   const captureDelays = [];
   for (const shortcut of SHORTCUTS) {
     captureDelays.push(...(await pressShortcut(desktop, studio, shortcut)));
   }
-  return { atRest, delays, captureDelays };
+  return { atRest, delays, clickDelays, captureDelays };
 }
 
 export async function studioFigures() {
-  const { atRest, delays, captureDelays } = await onFreshDesktop({}, measureStudio);
+  const { atRest, delays, clickDelays, captureDelays } = await onFreshDesktop({}, measureStudio);
   return [
     figure('CPU, studio open on the Overview, at rest', atRest, 5, '% of a core'),
     figure('a key typed into the studio, shown: 95th pct.', percentile(delays, 95), 50, 'ms'),
+    figure(
+      'a click right after a capital letter, to its mousedown: 95th pct.',
+      percentile(clickDelays, 95),
+      50,
+      'ms',
+    ),
     figure('  a key pressed into the hotkey capture', percentile(captureDelays, 95), 50, 'ms'),
   ];
 }
