@@ -148,6 +148,30 @@ TEST_F(QuittingWhileFinishing, ATextThatArrivesInTimeIsInsertedAndKept) {
   EXPECT_EQ(entries()[0]["transcript"], "hello");
 }
 
+// Whatever would start now would still be listening when the program ends, and its words be lost.
+TEST_F(QuittingWhileFinishing, NothingNewStarts) {
+  dictate_and_quit("hello");
+  FakeSocket& finishing = network.last_socket();
+  press(kRightAlt);
+  speak("world");
+  EXPECT_FALSE(is_recording());
+  release(kRightAlt);
+  tray().choose("dictate_toggle");
+  runtime.poll();
+  EXPECT_FALSE(is_recording());
+  const int pill_click = send("toggle_dictation");
+  const int start_command = send("start_dictation");
+  runtime.poll();
+  EXPECT_FALSE(is_recording());
+  finishing.say_final("hello", true);
+  expect_exit_within(1s);
+  EXPECT_FALSE(is_recording());
+  EXPECT_EQ(answer_to(start_command)["error"], "Vendaro is quitting.");
+  EXPECT_EQ(answer_to(pill_click)["value"], nullptr);
+  EXPECT_EQ(entries().size(), 1u);
+  EXPECT_EQ(recording_count(), 1u);
+}
+
 TEST_F(QuittingWhileFinishing, WithoutItsTextTheRecordingIsKeptToBeTranscribedAgain) {
   dictate_and_quit("hello world");
   network.last_socket().say_interim("hello");

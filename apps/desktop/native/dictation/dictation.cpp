@@ -77,6 +77,7 @@ Task<> Dictation::toggle(Turn turn) {
 }
 
 Task<> Dictation::wind_down(Duration patience) {
+  is_winding_down_ = true;
   co_await cancel_dictation_session();
   co_await await_stops(runtime.now() + patience);
   for (const LiveSessionHandle& transcription : finishing_) conclude_live_session(transcription);

@@ -53,7 +53,8 @@ class Dictation : private DictationServices {
   Task<> dispatch_hotkey_action(HotkeyAction action);
   // For quitting. Discards the running dictation, and gives those that are finishing until
   // `patience` has passed to get their text; the others are then stored without it, so that they
-  // can be transcribed again. Resumes when every stop has ended, or soon after the patience.
+  // can be transcribed again. Resumes when every stop has ended, or soon after the patience. From
+  // its call on, every start is refused.
   Task<> wind_down(Duration patience);
 
   // Brings the tray and the pill in line with changed settings.
@@ -104,6 +105,7 @@ class Dictation : private DictationServices {
   void sync_tray();
 
   AsyncMutex dictation_lock_;
+  bool is_winding_down_ = false;
   std::optional<DictationSession> session_;
   std::list<LiveSessionHandle> finishing_;
   Wakeup stop_ended_;

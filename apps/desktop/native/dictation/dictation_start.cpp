@@ -34,6 +34,11 @@ HudState opening_state(const Destination& destination, const AppConfig& config) 
 
 Task<Result<>> Dictation::start(HotkeyOrigin origin, std::optional<std::string> source_text,
                                 std::optional<bool> test_pad_mode) {
+  // A dictation begun now would still be listening when the program ends, and its words be lost.
+  if (is_winding_down_) {
+    hotkeys.end_hotkey_session();
+    co_return failure("Vendaro is quitting.");
+  }
   const AppConfig config = state.settings.current_config();
   const Hud::Generation generation = hud.take_over();
   const Destination destination = co_await run_blocking(
