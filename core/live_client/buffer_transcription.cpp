@@ -46,7 +46,7 @@ class BufferExchange {
   Task<ServiceResult<>> begin() {
     const auto confirmed = co_await connection_.open_confirmed(job_.options);
     if (!confirmed) co_return confirmed;
-    if (job_.contact) job_.contact->reached = true;
+    if (job_.contact) job_.contact->got_through();
     job_.events.send(live_event::Connected{.recovered = false, .slot = slot_});
     if (job_.options.vad_mode == VadMode::Auto) co_return confirmed;
     const RealtimeInput activity_start = build_activity_start();
@@ -143,7 +143,7 @@ Task<CoreResult<BufferTranscript>> transcribe_with_key_pool(const SpeechService&
     const auto& [kind, error] = transcript.error();
     if (error.kind == CoreError::Cancelled) break;
     service.keys.record_failure(key->slot, kind, core_error_text(error));
-    if (job.contact) job.contact->last_failure = core_error_text(error);
+    if (job.contact) job.contact->failed(describe_failure(kind, error));
     last_error = error;
   }
   co_return core_failure(CoreError::Cancelled);

@@ -22,9 +22,10 @@ Task<CoreResult<std::unique_ptr<LiveConnection>>> LiveConnector::connect_with_ke
     if (opened) co_return std::move(connection);
     const ServiceFault& fault = opened.error();
     if (fault.kind == ServiceFault::Stopped) break;
-    service_.keys.record_failure(key->slot, classify_error_text(fault.text), fault.text);
-    contact_.last_failure = fault.text;
+    const KeyFailureKind kind = classify_error_text(fault.text);
+    service_.keys.record_failure(key->slot, kind, fault.text);
     last_error = to_core_error(fault);
+    contact_.failed(describe_failure(kind, *last_error));
   }
   co_return core_failure(CoreError::Cancelled);
 }

@@ -128,17 +128,31 @@ std::optional<LiveStream::Parting> LiveStream::handle(const ServerMessage& messa
 
 LiveStream::Parting LiveStream::handle(const ServiceFault& fault) {
   if (fault.kind == ServiceFault::Stopped) return {Parting::Done};
-  if (fault.kind == ServiceFault::Closed) return {Parting::Lost, "WebSocket closed unexpectedly"};
-  service_.keys.record_failure(current_slot_, failure_kind(fault), fault.text);
-  contact_.last_failure = fault.text;
-  const bool is_socket_error = fault.kind == ServiceFault::SocketFailed;
-  return {Parting::Lost, is_socket_error ? "WebSocket error: " + fault.text : fault.text};
+  const KeyFailureKind kind = failure_kind(fault);
+  // The service ending the stream says nothing about the key.
+  if (fault.kind != ServiceFault::Closed) {
+    service_.keys.record_failure(current_slot_, kind, fault.text);
+  }
+  Parting parting{Parting::Lost, reason_for_leaving(fault)};
+  // Told as lost, a connection that worked and then broke does not read as a service never reached.
+  const bool broke = fault.kind == ServiceFault::Closed || fault.kind == ServiceFault::SocketFailed;
+  const bool was_lost = broke && connection_->is_confirmed() && kind == KeyFailureKind::Transient;
+  contact_.failed(was_lost ? parting.reason : describe_failure(kind, to_core_error(fault)));
+  return parting;
+}
+
+std::string LiveStream::reason_for_leaving(const ServiceFault& fault) {
+  switch (fault.kind) {
+    case ServiceFault::Closed: return "WebSocket closed unexpectedly";
+    case ServiceFault::SocketFailed: return "WebSocket error: " + fault.text;
+    default: return fault.text;
+  }
 }
 
 void LiveStream::book_confirmation() {
   const Duration latency = runtime_.now() - connection_->connected_at();
   service_.keys.record_success(current_slot_, whole_milliseconds(latency));
-  contact_.reached = true;
+  contact_.got_through();
   events_.send(live_event::Connected{.recovered = has_reconnected_, .slot = current_slot_});
 }
 

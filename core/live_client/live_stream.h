@@ -53,6 +53,7 @@ class LiveStream {
   std::optional<Parting> read_messages();
   std::optional<Parting> handle(const ServerMessage& message);
   Parting handle(const ServiceFault& fault);
+  static std::string reason_for_leaving(const ServiceFault& fault);
   void book_confirmation();
   TranscriptUpdate take_in_text(const ServerMessage& message);
   AnswerState answer_state() const;

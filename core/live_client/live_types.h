@@ -100,19 +100,21 @@ struct LiveSessionResult {
   float rms_dbfs = kSilenceDbfs;
   bool session_recovered = false;  // it had to reconnect, or a replay gave the text
   bool used_replay_fallback = false;
-  // Set when no connection got through to the service, live or in the replay: the last failure,
-  // as booked against its key.
-  std::optional<std::string> unreached_because;
+  // Set when the session's last dealings with the service, live or in the replay, ended in a
+  // failure: what went wrong, as the user is to read it. A connection that worked since clears it.
+  std::optional<std::string> service_failure;
 };
 
-// Whether any connection of a session got through to the service, and how the last one failed.
-struct ServiceContact {
-  bool reached = false;
-  std::optional<std::string> last_failure;
+// How a session's connections have fared, so that a dictation without text can say why.
+class ServiceContact {
+ public:
+  // The service took a connection: what failed before does not explain the outcome any more.
+  void got_through() { failure_.reset(); }
+  void failed(std::string what) { failure_ = std::move(what); }
+  const std::optional<std::string>& failure() const { return failure_; }
 
-  std::optional<std::string> reason_unreached() const {
-    return reached ? std::nullopt : last_failure;
-  }
+ private:
+  std::optional<std::string> failure_;
 };
 
 }  // namespace mirel

@@ -42,6 +42,17 @@ CoreError to_core_error(const ServiceFault& fault) {
   std::unreachable();
 }
 
+std::string describe_failure(KeyFailureKind kind, const CoreError& error) {
+  switch (kind) {
+    case KeyFailureKind::InvalidAuth:
+      return core_error_text({CoreError::InvalidApiKey, error.detail});
+    case KeyFailureKind::RateLimited:
+      return core_error_text({CoreError::RateLimited, error.detail});
+    case KeyFailureKind::Transient: return core_error_text(error);
+  }
+  std::unreachable();
+}
+
 ServiceConnection::ServiceConnection(const SpeechService& service, std::string key,
                                      std::stop_token stop)
     : runtime_(service.runtime),

@@ -31,6 +31,9 @@ struct ServiceFault {
 // What the fault says about the key.
 KeyFailureKind failure_kind(const ServiceFault& fault);
 CoreError to_core_error(const ServiceFault& fault);
+// What the user is told of a failure that leaves a dictation without text. A service that refused
+// the key, or refused it for now, is named as having done so.
+std::string describe_failure(KeyFailureKind kind, const CoreError& error);
 
 template <class T = void>
 using ServiceResult = std::expected<T, ServiceFault>;

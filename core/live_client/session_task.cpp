@@ -86,7 +86,7 @@ class Session {
     if (result.transcript.empty()) result.transcript = stream_.last_interim();
     // Part of the text would pass for all of it; none says that it is still to be transcribed.
     if (cut_short) result.transcript.clear();
-    result.unreached_because = contact_.reason_unreached();
+    result.service_failure = contact_.failure();
     result.elapsed_ms = whole_milliseconds(service_.runtime.now() - started_at_);
     co_return result;
   }

@@ -38,7 +38,7 @@ test('without a network the pill says so, the recording is kept, and window and 
   await vendaro.say('hello world');
   await keyboard.release(PUSH_TO_TALK);
 
-  await pill.untilShown('.hud-pill.state-error', 'Could not connect to the speech service: ');
+  await pill.untilShown('.hud-pill.state-error', 'WebSocket connection error: ');
   const [recording] = await vendaro.untilRecordings(1);
   assert.equal(recording.transcript, '');
   assert.ok(recording.durationMs >= WORD_MS);

@@ -114,8 +114,7 @@ TEST(Recovery, WithoutAnyConnectionTheAudioIsStillRecorded) {
   EXPECT_EQ(result.duration_ms, 600);
   EXPECT_EQ(result.elapsed_ms, 600);
   EXPECT_EQ(result.api_key_slot, 1);
-  EXPECT_EQ(result.unreached_because, "HTTP 429");
-  EXPECT_EQ(result.unreached_because, rig.slot(2).last_error);
+  EXPECT_EQ(result.service_failure, "Rate limit exceeded (HTTP/WS 429): HTTP 429");
   EXPECT_THAT(rig.events(),
               ElementsAre("attempt 1 with 1", "attempt 2 with 2",
                           "warning: Initial WebSocket connection failed (WebSocket connection "
@@ -132,13 +131,57 @@ TEST(Recovery, WordsThatWereShownSurviveTheLossOfTheOnlyKey) {
 
   EXPECT_EQ(result.transcript, "hello world");
   EXPECT_TRUE(result.session_recovered);
-  EXPECT_EQ(result.unreached_because, std::nullopt);
   EXPECT_EQ(rig.network.socket_count(), 1);
   EXPECT_THAT(rig.events(),
               Contains("warning: Reconnect failed (All configured API keys are currently "
                        "unavailable or in cooldown: All configured keys are disabled, invalid, or "
                        "already failed in this session.); continuing local WAV capture for final "
                        "retry."));
+}
+
+// So that a dictation without text does not blame the user for what the network or the service did.
+TEST(Recovery, TheResultSaysHowTheLastDealingsWithTheServiceFailed) {
+  struct Case {
+    std::string story;
+    std::deque<SocketScript> scripts;
+    std::function<void(FakeSocket&)> mishap;
+    std::optional<std::string> told;
+  };
+  const auto nothing = [](FakeSocket&) {};
+  const Case cases[] = {
+      {"heard nothing", {{.hears = false}}, nothing, std::nullopt},
+      {"lost", {kScriptedByHand}, [](FakeSocket& socket) { socket.fail("Network is unreachable"); },
+       "WebSocket error: Network is unreachable"},
+      {"closed", {kScriptedByHand}, [](FakeSocket& socket) { socket.close(); },
+       "WebSocket closed unexpectedly"},
+      {"refused for now", {{.refusal = "HTTP 429"}}, nothing,
+       "Rate limit exceeded (HTTP/WS 429): HTTP 429"},
+      {"key refused", {{.refusal = "HTTP 403"}}, nothing, "Invalid API key: HTTP 403"},
+      {"never reached", {{.refusal = "no route"}}, nothing, "WebSocket connection error: no route"},
+      {"never confirmed", {{.confirms = false}}, nothing,
+       "Session timed out waiting for setupComplete"},
+      {"refused while listening", {kScriptedByHand},
+       [](FakeSocket& socket) { socket.say_error("API key not valid"); },
+       "Invalid API key: API key not valid"},
+      {"failed while listening", {kScriptedByHand},
+       [](FakeSocket& socket) { socket.say_error("Internal error"); },
+       "Protocol error: Internal error"},
+      {"lost, and the next key heard nothing", {kScriptedByHand, {.hears = false}},
+       [](FakeSocket& socket) { socket.fail("reset"); }, std::nullopt},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.story);
+    FakeServiceRig rig(static_cast<SlotNumber>(test.scripts.size()));
+    rig.network.scripts = test.scripts;
+    rig.start();
+    rig.speak("hello");
+    rig.runtime.settle();
+    test.mishap(rig.network.socket(0));
+    rig.speak("world");
+    const LiveSessionResult result = rig.finish();
+    EXPECT_EQ(result.transcript, "");
+    EXPECT_EQ(result.service_failure, test.told);
+  }
 }
 
 TEST(HandOff, AResumedSessionGoesOnWhereTheOldConnectionStopped) {
@@ -230,7 +273,7 @@ TEST(Replay, TriesAFullPoolOnceMore) {
   rig.speak("hello world");
   const LiveSessionResult result = rig.finish();
   EXPECT_EQ(result.transcript, "hello world");
-  EXPECT_EQ(result.unreached_because, std::nullopt);
+  EXPECT_EQ(result.service_failure, std::nullopt);
 }
 
 TEST(Replay, ThatYieldsNothingLeavesTheInterimWords) {

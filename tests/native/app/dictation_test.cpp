@@ -169,22 +169,36 @@ TEST_F(Dictating, AFailedStartShowsWhyAndLeavesTheKeysReady) {
   EXPECT_FALSE(is_recording());
 }
 
-TEST_F(Dictating, AServiceNeverReachedIsAnErrorAndOneThatHeardNothingIsNot) {
+// "No speech" is for a service that listened and heard nothing; the user is not blamed for the rest.
+TEST_F(Dictating, WithoutTextThePillSaysWhatHappened) {
   launch_with();
-  network.usual_script.refusal = "Host not found";
-  dictate("hello world");
-  EXPECT_EQ(hud()["status"], "error");
-  const std::string failure = stored("keys.json")["slots"][0]["lastError"];
-  EXPECT_THAT(failure, testing::HasSubstr("Host not found"));
-  EXPECT_EQ(hud()["message"], "Could not connect to the speech service: " + failure);
-  EXPECT_EQ(newest_entry()["transcript"], "");
-  EXPECT_EQ(recording_count(), 1u);
-  expect_hold_of(2800ms);
-
-  network.usual_script = {.hears = false};
-  dictate("hello world");
-  EXPECT_EQ(hud()["message"], "No speech");
-  EXPECT_EQ(recording_count(), 2u);
+  struct Case {
+    const char* told;
+    SocketScript script;
+    std::optional<std::string> lost_with;
+  };
+  const Case cases[]{
+      {"WebSocket connection error: Host not found", {.refusal = "Host not found"}},
+      {"Rate limit exceeded (HTTP/WS 429): HTTP 429", {.refusal = "HTTP 429"}},
+      {"WebSocket error: Network is unreachable", kScriptedByHand, "Network is unreachable"},
+      {"No speech", {.hears = false}},
+  };
+  int keys = 0;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.told);
+    // A fresh key each time, since one that failed rests.
+    call("set_api_key", {{"slot", 1}, {"key", fmt::format("{}{}", kApiKey, ++keys)}});
+    network.usual_script = test.script;
+    press(kRightAlt);
+    speak("hello world");
+    if (test.lost_with) network.last_socket().fail(*test.lost_with);
+    release(kRightAlt);
+    await_status("error");
+    EXPECT_EQ(hud()["message"], test.told);
+    EXPECT_EQ(newest_entry()["transcript"], "");
+    expect_hold_of(std::string_view(test.told) == "No speech" ? 1600ms : 2800ms);
+  }
+  EXPECT_EQ(recording_count(), std::size(cases));
 }
 
 TEST_F(Dictating, ABlockedPasteLeavesTheTextOnTheClipboard) {

@@ -22,11 +22,10 @@ Outcome nothing_heard(std::uint64_t duration_ms) {
           duration_ms >= kShortestSpeechMs ? "No speech" : "Too short"};
 }
 
-// "No speech" would blame the user for what the network did.
+// "No speech" would blame the user for what the network or the service did.
 Outcome nothing_heard(const LiveSessionResult& recording) {
-  if (const auto& reason = recording.unreached_because) {
-    return {InsertionStatus::Empty, HudStatus::Error, kErrorHold,
-            fmt::format("Could not connect to the speech service: {}", *reason)};
+  if (const auto& failure = recording.service_failure) {
+    return {InsertionStatus::Empty, HudStatus::Error, kErrorHold, *failure};
   }
   return nothing_heard(recording.duration_ms);
 }
