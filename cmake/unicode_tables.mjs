@@ -1,5 +1,5 @@
 // Writes the Unicode tables that core/base/text.cpp includes, so that both systems classify and
-// lower-case text alike. Usage: node unicode_tables.mjs <Unicode data folder> <output file>
+// lower-case text, and compare file names, alike. Usage: node unicode_tables.mjs <Unicode data folder> <output file>
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -43,6 +43,15 @@ function lowerCaseMappings() {
   return [...mappings].sort((a, b) => a[0] - b[0]).map(([from, to]) => [from, ...to]);
 }
 
+// Windows compares file names by the simple upper case of each UTF-16 unit, so only characters of
+// the Basic Multilingual Plane, and only mappings within it, take part.
+function upperCaseMappings() {
+  return rows('UnicodeData.txt')
+    .filter((row) => row[12])
+    .map((row) => [code(row[0]), code(row[12])])
+    .filter(([from, to]) => from <= 0xffff && to <= 0xffff);
+}
+
 function table(declaration, entries) {
   const lines = entries.map((entry) => `    {${entry.map(literal).join(', ')}},\n`);
   return `constexpr ${declaration}[]{\n${lines.join('')}};\n`;
@@ -57,5 +66,6 @@ writeFileSync(
   output,
   table('CodeRange kWhiteSpace', merged(rangesWith('PropList.txt', ['White_Space']))) +
     table('CodeRange kAlphanumeric', merged(alphanumeric)) +
-    table('LowerCase kLowerCase', lowerCaseMappings()),
+    table('LowerCase kLowerCase', lowerCaseMappings()) +
+    table('UpperCase kUnitUpperCase', upperCaseMappings()),
 );

@@ -43,10 +43,10 @@ bool is_plain_file_name(std::string_view name) {
          !name.ends_with(' ') && !names_a_windows_device(name);
 }
 
-// Windows does not tell "A.wav" from "a.wav", so neither may the vault when it deletes audio.
+// Windows does not tell "É.wav" from "é.wav", so neither may the vault when it deletes audio.
 bool is_named_by_any(std::string_view filename, const std::vector<VaultEntry>& entries) {
   return std::ranges::any_of(entries, [&](const VaultEntry& entry) {
-    return equals_ignoring_ascii_case(entry.wav_filename, filename);
+    return equals_as_windows_file_names(entry.wav_filename, filename);
   });
 }
 

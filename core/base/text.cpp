@@ -19,6 +19,11 @@ struct LowerCase {
   char32_t then = 0;
 };
 
+struct UpperCase {
+  char32_t from;
+  char32_t to;
+};
+
 #include "unicode_tables.inc"
 
 bool contains(std::span<const CodeRange> ranges, char32_t character) {
@@ -52,6 +57,12 @@ std::optional<char32_t> take_sequence(std::string_view& text) {
 }
 
 char lower_letter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+char32_t unit_upper(char32_t character) {
+  const auto* mapping = std::ranges::lower_bound(kUnitUpperCase, character, {}, &UpperCase::from);
+  const bool maps = mapping != std::end(kUnitUpperCase) && mapping->from == character;
+  return maps ? mapping->to : character;
+}
 
 }  // namespace
 
@@ -168,6 +179,13 @@ std::string unicode_lower(std::string_view text) {
     if (maps && mapping->then) append_character(lower, mapping->then);
   }
   return lower;
+}
+
+bool equals_as_windows_file_names(std::string_view a, std::string_view b) {
+  while (!a.empty() && !b.empty()) {
+    if (unit_upper(take_character(a)) != unit_upper(take_character(b))) return false;
+  }
+  return a.empty() && b.empty();
 }
 
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {

@@ -42,6 +42,9 @@ std::string ascii_lower(std::string_view text);
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 // Folds every character by itself with the full Unicode mapping, which can lengthen the text.
 std::string unicode_lower(std::string_view text);
+// Whether Windows takes the two for the name of one file. It compares the simple upper case of each
+// character of the Basic Multilingual Plane, so "É" and "é" are one name, and "ß" and "SS" two.
+bool equals_as_windows_file_names(std::string_view a, std::string_view b);
 
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
 

@@ -149,18 +149,32 @@ TEST_F(Vault, AFileNameInTheIndexCannotReachOutsideTheRecordings) {
   }
 }
 
+// Windows takes both names of a pair for one file, so here both files stand for the audio that the
+// kept entry needs.
 TEST_F(Vault, AFileThatAKeptEntryNamesKeepsItsAudio) {
-  record("shared", 40 * 24h);
-  for (const auto& [id, name] :
-       {std::pair{"by another case", "SHARED.WAV"}, {"also", "shared.wav"}}) {
-    ASSERT_TRUE(vault->upsert_vault_entry({.id = id, .created_at = kNow, .wav_filename = name}));
+  const auto store = [&](const std::string& id, std::string_view name, Duration age) {
+    ASSERT_TRUE(replace_file(vault->recording_path(name).value(), "audio"));
+    ASSERT_TRUE(vault->upsert_vault_entry(
+        {.id = id, .created_at = kNow - age, .wav_filename = std::string(name)}));
+  };
+  const auto has_file = [&](std::string_view name) {
+    return path_exists(vault->recording_path(name).value());
+  };
+  for (const auto& [gone, kept] : {std::pair{"SHARED.WAV", "shared.wav"}, {"É.wav", "é.wav"}}) {
+    SCOPED_TRACE(gone);
+    store("old", gone, 40 * 24h);
+    store("deleted", gone, 0s);
+    store("kept", kept, 0s);
+    EXPECT_EQ(vault->apply_vault_retention(30, kNow), 1);
+    EXPECT_EQ(vault->remove_vault_entry("deleted"), true);
+    EXPECT_TRUE(has_file(gone));
+    EXPECT_EQ(vault->remove_vault_entry("kept"), true);
+    EXPECT_FALSE(has_file(kept));
   }
+  store("old", "ß.wav", 40 * 24h);
+  store("kept", "SS.wav", 0s);
   EXPECT_EQ(vault->apply_vault_retention(30, kNow), 1);
-  EXPECT_TRUE(has_audio("shared"));
-  EXPECT_EQ(vault->remove_vault_entry("by another case"), true);
-  EXPECT_TRUE(has_audio("shared"));
-  EXPECT_EQ(vault->remove_vault_entry("also"), true);
-  EXPECT_FALSE(has_audio("shared"));
+  EXPECT_FALSE(has_file("ß.wav"));
 }
 
 TEST_F(Vault, ChangesFromSeveralThreadsAreAllKept) {

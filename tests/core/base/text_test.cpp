@@ -60,6 +60,16 @@ TEST(Text, HasOneCaseFoldingForAsciiAndOneForEveryScript) {
   EXPECT_EQ(unicode_lower("ÄPFEL ΟΣ İ আ"), "äpfel οσ i\u0307 আ");
 }
 
+TEST(Text, ComparesFileNamesAsWindowsDoes) {
+  for (const auto& [a, b] : {std::pair{"SHARED.WAV", "shared.wav"}, {"É.wav", "é.wav"},
+                             {"ΟΣ", "ος"}, {"ǅ", "ǆ"}}) {
+    EXPECT_TRUE(equals_as_windows_file_names(a, b)) << a << " " << b;
+  }
+  for (const auto& [a, b] : {std::pair{"ß", "SS"}, {"𐐀", "𐐨"}, {"a.wav", "a.wa"}, {"a", "b"}}) {
+    EXPECT_FALSE(equals_as_windows_file_names(a, b)) << a << " " << b;
+  }
+}
+
 TEST(Text, ReplacingDoesNotLookIntoWhatItPutIn) {
   EXPECT_EQ(replace_all("a-a", "a", "aa"), "aa-aa");
   EXPECT_EQ(replace_all("abc", "", "x"), "abc");
