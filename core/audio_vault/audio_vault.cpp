@@ -96,11 +96,7 @@ CoreResult<> AudioVault::upsert_vault_entry(VaultEntry entry) {
   const std::lock_guard lock(mutex_);
   if (const auto current = current_entries(); !current) return std::unexpected(current.error());
 
-  // Nearly always nobody else holds the list, and a copy for each new recording would allocate the
-  // texts of every entry anew, scattered among what the save allocates, so that the heap would keep
-  // more memory with each recording. A list that a reader holds is copied first.
-  if (entries_.use_count() > 1) entries_ = std::make_shared<std::vector<VaultEntry>>(*entries_);
-  std::vector<VaultEntry>& entries = *entries_;
+  std::vector<VaultEntry>& entries = entries_to_change();
   const auto stored = std::ranges::find(entries, entry.id, &VaultEntry::id);
   if (stored == entries.end()) {
     entries.insert(entries.begin(), std::move(entry));
@@ -175,7 +171,24 @@ CoreResult<VaultEntries> AudioVault::current_entries() {
     if (!index) return std::unexpected(index.error());
     remember(std::move(index->entries), stamp);
   }
-  return entries_;
+  return lend_entries();
+}
+
+VaultEntries AudioVault::lend_entries() {
+  held_->lent.fetch_add(1, std::memory_order_relaxed);
+  return VaultEntries(&held_->entries, [held = held_](const std::vector<VaultEntry>*) {
+    held->lent.fetch_sub(1, std::memory_order_release);
+  });
+}
+
+// Nearly always nobody else holds the list, and a copy for each new recording would allocate the
+// texts of every entry anew, scattered among what the save allocates, so that the heap would keep
+// more memory with each recording.
+std::vector<VaultEntry>& AudioVault::entries_to_change() {
+  if (held_->lent.load(std::memory_order_acquire) > 0) {
+    held_ = std::make_shared<HeldList>(held_->entries);
+  }
+  return held_->entries;
 }
 
 CoreResult<> AudioVault::save_vault_index(std::vector<VaultEntry> entries) {
@@ -184,10 +197,11 @@ CoreResult<> AudioVault::save_vault_index(std::vector<VaultEntry> entries) {
 }
 
 CoreResult<> AudioVault::save_held_entries() {
-  sort_newest_first(*entries_);
-  VaultIndex index{std::move(*entries_)};
+  std::vector<VaultEntry>& entries = held_->entries;
+  sort_newest_first(entries);
+  VaultIndex index{std::move(entries)};
   auto saved = save_json_file(index, index_path_);
-  *entries_ = std::move(index.entries);
+  entries = std::move(index.entries);
   // A failed save left the file as it was, and the next read takes the list from there again.
   stamp_of_entries_ = saved ? index_stamp() : std::nullopt;
   return saved;
@@ -195,7 +209,7 @@ CoreResult<> AudioVault::save_held_entries() {
 
 void AudioVault::remember(std::vector<VaultEntry> entries, std::optional<FileStamp> stamp) {
   sort_newest_first(entries);
-  entries_ = std::make_shared<std::vector<VaultEntry>>(std::move(entries));
+  held_ = std::make_shared<HeldList>(std::move(entries));
   stamp_of_entries_ = stamp;
 }
 

@@ -1,6 +1,7 @@
 // The history of dictations: a WAV file for each in recordings/, and their entries in vault.json.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,14 @@ class AudioVault {
   CoreResult<std::size_t> apply_vault_retention(std::uint32_t days, UtcTime now);
 
  private:
+  // The list that the vault keeps, and how many of the lists that it handed out are still held.
+  // The last holder's release is ordered before the vault's acquire, so once nobody holds the list
+  // every read of it is over, and the vault may change it in place.
+  struct HeldList {
+    std::vector<VaultEntry> entries;
+    std::atomic<std::size_t> lent = 0;
+  };
+
   struct FileStamp {
     fs::file_time_type modified;
     std::uintmax_t size = 0;
@@ -58,8 +67,11 @@ class AudioVault {
 
   // For the holder of `mutex_`.
   CoreResult<VaultEntries> current_entries();
+  VaultEntries lend_entries();
+  // Copies the list first if anybody else holds it.
+  std::vector<VaultEntry>& entries_to_change();
   CoreResult<> save_vault_index(std::vector<VaultEntry> entries);
-  // Saves `entries_`, which nobody else holds.
+  // Saves the held list, which nobody else holds.
   CoreResult<> save_held_entries();
   void remember(std::vector<VaultEntry> entries, std::optional<FileStamp> stamp);
   std::optional<FileStamp> index_stamp() const;
@@ -67,8 +79,8 @@ class AudioVault {
   const fs::path index_path_;
   const fs::path recordings_folder_;
   std::mutex mutex_;
-  // Handed out as `VaultEntries`, and changed in place only while nobody else holds it.
-  std::shared_ptr<std::vector<VaultEntry>> entries_;
+  // Lent as `VaultEntries`, and changed in place only while none of them is held.
+  std::shared_ptr<HeldList> held_;
   std::optional<FileStamp> stamp_of_entries_;
 };
 

@@ -1,5 +1,7 @@
 #include "core/audio_vault/audio_vault.h"
 
+#include <atomic>
+#include <future>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -185,6 +187,33 @@ TEST_F(Vault, ChangesFromSeveralThreadsAreAllKept) {
   record_some("b");
   other.join();
   EXPECT_EQ(ids().size(), 20);
+}
+
+// The vault changes its list in place when no reader holds it any more, so a reader's last reads
+// must be over before the writes begin. ThreadSanitizer tells when they are not.
+TEST_F(Vault, ReadersMayDropTheirListsWhileItChanges) {
+  std::atomic<bool> writing = true;
+  // Held for longer and shorter spells, so that some readers let go just as the vault looks.
+  const auto read_and_drop = [&] {
+    std::size_t characters = 0;
+    for (std::size_t spell = 0; writing; spell = (spell + 7) % 64) {
+      const VaultEntries entries = vault->load_vault_index().value();
+      for (std::size_t round = 0; round <= spell; ++round) {
+        for (const VaultEntry& each : *entries) characters += each.transcript.size();
+      }
+    }
+    return characters;
+  };
+  std::vector<std::future<std::size_t>> readers;
+  for (int i = 0; i < 3; ++i) readers.push_back(std::async(std::launch::async, read_and_drop));
+  for (int i = 0; i < 2000; ++i) {
+    VaultEntry changed = entry(fmt::format("{}", i % 4));
+    changed.transcript = fmt::format("version {}", i);
+    ASSERT_TRUE(vault->upsert_vault_entry(std::move(changed)));
+  }
+  writing = false;
+  for (auto& reader : readers) reader.get();
+  EXPECT_EQ(ids().size(), 4u);
 }
 
 }  // namespace
