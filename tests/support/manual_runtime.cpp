@@ -27,7 +27,7 @@ void ManualRuntime::advance(Duration duration) {
   do {
     settle();
   } while (ring_next_alarm(end));
-  elapsed_ = elapsed_.load() + (end - now());
+  move_to(end);
 }
 
 bool ManualRuntime::advance_until(const std::function<bool()>& done, Duration limit) {
@@ -57,6 +57,13 @@ void ManualRuntime::move_on(Duration duration) {
   while (!elapsed_.compare_exchange_weak(before, before + duration)) continue;
 }
 
+// A blocking job may have moved time past `instant` already, and may be moving it still.
+void ManualRuntime::move_to(Instant instant) {
+  const Duration target = instant - kFirstInstant;
+  Duration before = elapsed_.load();
+  while (before < target && !elapsed_.compare_exchange_weak(before, target)) continue;
+}
+
 Alarm ManualRuntime::set_alarm(Instant deadline, Job job) {
   auto alarm = std::make_shared<Job>(std::move(job));
   alarms_.emplace(deadline, alarm);
@@ -80,7 +87,7 @@ bool ManualRuntime::ring_next_alarm(Instant latest) {
   while (!alarms_.empty() && alarms_.begin()->first <= latest) {
     const auto alarm = alarms_.extract(alarms_.begin());
     if (const auto job = alarm.mapped().lock()) {
-      elapsed_ = elapsed_.load() + std::max(alarm.key() - now(), 0ns);
+      move_to(alarm.key());
       run_guarded(*job);
       return true;
     }

@@ -51,7 +51,7 @@ class ManualRuntime final : public Runtime {
     return result;
   }
 
-  Instant now() const override { return Instant(1h) + elapsed_.load(); }
+  Instant now() const override { return kFirstInstant + elapsed_.load(); }
   UtcTime utc_now() const override { return utc_at_start_.load() + elapsed_.load(); }
   void sleep_for(Duration) override {}
   void post_blocking(Job job) override;
@@ -64,9 +64,13 @@ class ManualRuntime final : public Runtime {
     result->emplace(co_await std::move(task));
   }
 
+  static constexpr Instant kFirstInstant{1h};
+
   bool join_blocking_jobs();
   bool ring_next_alarm(Instant latest);
   void move_on(Duration duration);
+  // Never back.
+  void move_to(Instant instant);
 
   std::atomic<Duration> elapsed_{};
   Duration blocking_job_duration_{};
