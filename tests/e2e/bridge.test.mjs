@@ -1,8 +1,8 @@
 import assert from 'node:assert/strict';
 import { once } from 'node:events';
 import { createServer } from 'node:http';
-import { test } from 'node:test';
 
+import { test } from '../support/bounded_test.mjs';
 import { startWindowScene } from './window_scene.mjs';
 
 // In a frame it tries every way there is to reach the program, and tells its parent what it found.

@@ -1,8 +1,8 @@
 import assert from 'node:assert/strict';
 import { readdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import { test } from 'node:test';
 
+import { test } from '../support/bounded_test.mjs';
 import { WORD_MS } from '../support/stand_in/tones.mjs';
 import { until } from '../support/virtual_desktop/desktop.mjs';
 import { PUSH_TO_TALK } from '../support/virtual_desktop/vendaro.mjs';

@@ -1,8 +1,8 @@
 import assert from 'node:assert/strict';
 import { copyFile, mkdir, readFile, readdir, rm } from 'node:fs/promises';
 import { join } from 'node:path';
-import { test } from 'node:test';
 
+import { test } from '../support/bounded_test.mjs';
 import { builtProgram } from '../support/virtual_desktop/build_folder.mjs';
 import { until } from '../support/virtual_desktop/desktop.mjs';
 import { PILL_TITLE, PUSH_TO_TALK, STUDIO_TITLE } from '../support/virtual_desktop/vendaro.mjs';

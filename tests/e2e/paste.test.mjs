@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
-import { test } from 'node:test';
 
+import { test } from '../support/bounded_test.mjs';
 import { builtProgram } from '../support/virtual_desktop/build_folder.mjs';
 import { until } from '../support/virtual_desktop/desktop.mjs';
 import { startScene } from './scene.mjs';

@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
 
+import { test } from '../support/bounded_test.mjs';
 import { until } from '../support/virtual_desktop/desktop.mjs';
 import { PILL_TITLE, PUSH_TO_TALK, STUDIO_TITLE } from '../support/virtual_desktop/vendaro.mjs';
 import { findWindowOfType, startWindowScene } from './window_scene.mjs';

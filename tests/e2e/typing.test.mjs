@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
 
+import { test } from '../support/bounded_test.mjs';
 import { startScene } from './scene.mjs';
 
 const CAPS_LOCK = 2;

@@ -1,8 +1,8 @@
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { test } from 'node:test';
 
+import { test } from '../../support/bounded_test.mjs';
 import { SCREEN, until } from '../../support/virtual_desktop/desktop.mjs';
 import { PILL_TITLE } from '../../support/virtual_desktop/vendaro.mjs';
 import { NOTEPAD_TITLE, startScene } from './scene.mjs';

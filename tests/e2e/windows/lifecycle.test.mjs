@@ -1,8 +1,8 @@
 import assert from 'node:assert/strict';
 import { rm, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { test } from 'node:test';
 
+import { test } from '../../support/bounded_test.mjs';
 import { until } from '../../support/virtual_desktop/desktop.mjs';
 import { STUDIO_TITLE } from '../../support/virtual_desktop/vendaro.mjs';
 import { PROGRAM } from '../../support/wine/vendaro.mjs';

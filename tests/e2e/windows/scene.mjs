@@ -1,6 +1,6 @@
 import { rm } from 'node:fs/promises';
-import { after, before } from 'node:test';
 
+import { after, before } from '../../support/bounded_test.mjs';
 import { until } from '../../support/virtual_desktop/desktop.mjs';
 import { Probe } from '../../support/wine/probe.mjs';
 import { WindowsVendaro } from '../../support/wine/vendaro.mjs';
