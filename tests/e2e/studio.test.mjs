@@ -70,6 +70,8 @@ test("a dictation appears in the open vault with its application's icon, and pla
   });
   await studio.click('.wav-play-btn');
   await until('sound from the speakers', () => heardSound);
+  // The web view plays audio through GStreamer, and asks for elements that it uses on the way.
+  assert.doesNotMatch(vendaro.process.errorOutput, /GStreamer|WebVTT/);
 });
 
 test('exported settings land in the chosen file, and importing it applies them', async (t) => {
