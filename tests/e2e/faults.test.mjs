@@ -47,6 +47,35 @@ test('without a network the pill says so, the recording is kept, and window and 
   assert.equal(await vendaro.quit(), 0);
 });
 
+// "No speech" would blame the user for what the network or the service did.
+for (const { story, plan, told } of [
+  {
+    story: 'a connection dropped before any word',
+    plan: { fault: 'drop', afterWords: 0 },
+    told: 'WebSocket error: The connection was cut off',
+  },
+  {
+    story: 'a refusal with 429',
+    plan: { refuse: 429 },
+    told: 'Rate limit exceeded (HTTP/WS 429): The handshake was refused with HTTP 429',
+  },
+]) {
+  test(`after ${story} the pill says so, and the recording is kept`, async (t) => {
+    const { service, vendaro, keyboard, pill } = await startWindowScene(t);
+    service.script({ sockets: [plan] });
+
+    await keyboard.press(PUSH_TO_TALK);
+    await vendaro.say('hello world');
+    await keyboard.release(PUSH_TO_TALK);
+
+    await pill.untilShown('.hud-pill.state-error');
+    const shown = await pill.evaluate(() => document.querySelector('.hud-pill').textContent);
+    assert.equal(shown, told);
+    const [recording] = await vendaro.untilRecordings(1);
+    assert.equal(recording.transcript, '');
+  });
+}
+
 test('when the sound server dies the words so far arrive, and the next dictation works', async (t) => {
   const { desktop, vendaro, editor, keyboard } = await startScene(t);
 

@@ -58,6 +58,29 @@ test("the tray's menu dictates and quits, and a click on its icon opens the stud
   await assertQuitsCleanly(scene);
 });
 
+// A dictation begun then would still be listening when the program ends, and its words be lost.
+test('once Quit waits for a text, the push-to-talk key starts nothing', async (t) => {
+  const scene = await startScene(t, { tray: true });
+  const { service, vendaro, keyboard } = scene;
+  service.script({ sockets: [{ answerDelayMs: 5000 }] });
+  await keyboard.press(PUSH_TO_TALK);
+  await vendaro.sayToService('hello');
+  await keyboard.release(PUSH_TO_TALK);
+
+  await chooseFromTrayMenu(scene, 'quit');
+  await keyboard.press(PUSH_TO_TALK);
+  await assertQuitsCleanly(scene);
+  await keyboard.release(PUSH_TO_TALK);
+
+  const { entries } = await vendaro.readJson('vault/vault.json');
+  const recordings = await readdir(join(vendaro.dataFolder, 'vault', 'recordings'));
+  assert.deepEqual(
+    recordings,
+    entries.map((entry) => entry.wavFilename),
+  );
+  assert.equal(entries.length, 1);
+});
+
 for (const signal of ['SIGTERM', 'SIGINT']) {
   test(`${signal} quits, and discards a running dictation`, async (t) => {
     const scene = await startScene(t);
