@@ -61,8 +61,8 @@ TEST(Text, HasOneCaseFoldingForAsciiAndOneForEveryScript) {
 }
 
 TEST(Text, ComparesFileNamesAsWindowsDoes) {
-  for (const auto& [a, b] : {std::pair{"SHARED.WAV", "shared.wav"}, {"É.wav", "é.wav"},
-                             {"ΟΣ", "ος"}, {"ǅ", "ǆ"}}) {
+  for (const auto& [a, b] :
+       {std::pair{"SHARED.WAV", "shared.wav"}, {"É.wav", "é.wav"}, {"ΟΣ", "ος"}, {"ǅ", "ǆ"}}) {
     EXPECT_TRUE(equals_as_windows_file_names(a, b)) << a << " " << b;
   }
   for (const auto& [a, b] : {std::pair{"ß", "SS"}, {"𐐀", "𐐨"}, {"a.wav", "a.wa"}, {"a", "b"}}) {

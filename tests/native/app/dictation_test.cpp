@@ -169,7 +169,8 @@ TEST_F(Dictating, AFailedStartShowsWhyAndLeavesTheKeysReady) {
   EXPECT_FALSE(is_recording());
 }
 
-// "No speech" is for a service that listened and heard nothing; the user is not blamed for the rest.
+// "No speech" is for a service that listened and heard nothing; the user is not blamed for the
+// rest.
 TEST_F(Dictating, WithoutTextThePillSaysWhatHappened) {
   launch_with();
   struct Case {
