@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "core/base/log.h"
-#include "platform/windows/held_keys.h"
+#include "platform/held_keys.h"
+#include "platform/windows/hook_events.h"
 #include "platform/windows/input_access.h"
 #include "platform/windows/real_key.h"
 #include "platform/windows/services.h"
@@ -13,9 +17,9 @@ namespace {
 
 constexpr Log kLog{"mirel_desktop_lib::hotkey::win_hook"};
 
-// While keys are held, this long a silence is a reason to look for releases that the hook missed.
-// Windows notes a press only after the hooks have seen it, so the look must not come at once.
-constexpr DWORD kSuspectSilenceMs = 100;
+// While keys are held, the hook looks this often for releases that it missed, whatever the keys
+// that it hears meanwhile: a held key repeats its press faster than that.
+constexpr auto kLookInterval = 100ms;
 constexpr std::chrono::seconds kLongestInstall{5};
 
 // Windows hands the hook procedure nothing of ours, but always calls it on the installing thread.
@@ -35,31 +39,48 @@ LRESULT CALLBACK low_level_keyboard_proc(int code, WPARAM message, LPARAM record
   bool swallow = false;
   call_from_system([&] { swallow = should_swallow(message, *event); });
   const LRESULT answer = swallow ? 1 : CallNextHookEx(nullptr, code, message, record);
-  held_keys.note(*event, answer != 0);
+  note_hook_event(held_keys, *event, answer != 0, std::chrono::steady_clock::now());
   return answer;
 }
 
 // A key that is out of reach counts as released, or push-to-talk would leave the microphone on.
 void report_missed_releases() {
-  const auto is_down = [](int code) { return GetAsyncKeyState(code) < 0; };
+  const auto is_down = [](HeldKeys::Code code) { return GetAsyncKeyState(code) < 0; };
   const bool out_of_reach = another_desktop_has_the_input() || foreground_window_outranks_us();
+  const Instant now = std::chrono::steady_clock::now();
   for (const KeyToken key :
-       out_of_reach ? held_keys.take_all() : held_keys.take_released(is_down)) {
+       out_of_reach ? held_keys.take_all() : held_keys.take_released(is_down, now)) {
     (*thread_handler)(key, false);
   }
+}
+
+// How long to wait for `deadline`, which may be none.
+DWORD milliseconds_until(std::optional<Instant> deadline) {
+  if (!deadline) return INFINITE;
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+  return static_cast<DWORD>(std::max<std::int64_t>(left.count(), 0));
+}
+
+// Looks when it is time to, and says when to look next: while keys are held, and never otherwise.
+std::optional<Instant> look_when_due(std::optional<Instant> next_look) {
+  const Instant now = std::chrono::steady_clock::now();
+  if (next_look && now >= *next_look) {
+    call_from_system(report_missed_releases);
+    next_look.reset();
+  }
+  if (held_keys.empty()) return std::nullopt;
+  return next_look ? next_look : now + kLookInterval;
 }
 
 // Windows calls the hook from inside `PeekMessageW`.
 void pump_messages_until(HANDLE stop) {
   constexpr DWORD kMessageArrived = WAIT_OBJECT_0 + 1;
-  for (;;) {
+  std::optional<Instant> next_look;
+  for (DWORD woken = kMessageArrived; woken == kMessageArrived || woken == WAIT_TIMEOUT;) {
     for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);) DispatchMessageW(&message);
-    const DWORD patience_ms = held_keys.empty() ? INFINITE : kSuspectSilenceMs;
-    switch (MsgWaitForMultipleObjects(1, &stop, FALSE, patience_ms, QS_ALLINPUT)) {
-      case kMessageArrived: break;
-      case WAIT_TIMEOUT: call_from_system(report_missed_releases); break;
-      default: return;
-    }
+    next_look = look_when_due(next_look);
+    woken = MsgWaitForMultipleObjects(1, &stop, FALSE, milliseconds_until(next_look), QS_ALLINPUT);
   }
 }
 
