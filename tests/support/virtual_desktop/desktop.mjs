@@ -18,9 +18,9 @@ import { Keyboard } from './keyboard.mjs';
 import { Processes } from './processes.mjs';
 import { SoundServer } from './sound_server.mjs';
 import { TextWindow } from './text_window.mjs';
-import { until } from './until.mjs';
+import { NeverComing, until } from './until.mjs';
 
-export { until };
+export { NeverComing, until };
 
 export const SCREEN = { width: 1280, height: 900 };
 

@@ -11,6 +11,8 @@ const LONGEST_SILENCE_MS = 120_000;
 class Process {
   /** Resolves to the exit code, or to the name of the signal that ended it. */
   exited;
+  /** Resolves once it has ended and the end of its output has been read as well. */
+  closed;
   hasExited = false;
   errorOutput = '';
 
@@ -30,6 +32,7 @@ class Process {
       this.#signalGroup('SIGKILL');
       return code ?? signal;
     });
+    this.closed = once(this.#child, 'close').then(() => {});
   }
 
   get pid() {

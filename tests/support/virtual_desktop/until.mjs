@@ -4,9 +4,13 @@ import { setTimeout as sleep } from 'node:timers/promises';
 const PATIENCE_MS = 30_000;
 const POLL_MS = 10;
 
+/** Thrown by a probe of `until` that knows that what it waits for will never come. */
+export class NeverComing extends Error {}
+
 /**
  * Calls `probe` until it gives something truthy, and returns that. A probe that throws is tried
- * again, and its last error explains a time-out.
+ * again, and its last error explains a time-out, unless it threw `NeverComing`, which ends the wait
+ * at once.
  */
 export async function until(what, probe) {
   const deadline = performance.now() + PATIENCE_MS;
@@ -16,6 +20,9 @@ export async function until(what, probe) {
       const result = await probe();
       if (result) return result;
     } catch (error) {
+      if (error instanceof NeverComing) {
+        throw new Error(`Stopped waiting for ${what}: ${error.message}`, { cause: error });
+      }
       cause = error;
     }
     await sleep(POLL_MS);

@@ -6,10 +6,10 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { startStandIn } from '../stand_in/service.mjs';
-import { startDesktop, until } from '../virtual_desktop/desktop.mjs';
+import { NeverComing, startDesktop, until } from '../virtual_desktop/desktop.mjs';
 
 const BUILD_FOLDER = fileURLToPath(new URL('../../../build', import.meta.url));
-const PREFIX = join(BUILD_FOLDER, 'wine');
+export const PREFIX = join(BUILD_FOLDER, 'wine');
 // The prefix links its Desktop folder to this one, and the shell finds no icon without it.
 const HOME = join(PREFIX, 'home');
 
@@ -102,15 +102,24 @@ class Wine {
   }
 
   // Wine's services and its desktop belong to the first program that needs them, so that one has
-  // to stay. Were it a test, they would hold its output open and ctest would wait for them.
+  // to stay. Were it a test, they would hold its output open and ctest would wait for them. A server
+  // that already runs for the prefix, left by an earlier run, is used instead: ours then ends.
   async #boot() {
     const args = ['--foreground', '--persistent'];
     const server = this.desktop.processes.spawn('wineserver', args, { stopSignal: 'SIGINT' });
+    const answers = () =>
+      this.desktop.processes.run('wineserver', ['-k0']).then(
+        () => true,
+        () => false,
+      );
     await until('the Wine server', async () => {
-      // A server that ended by itself has said why in its own output.
-      if (server.hasExited) throw new Error(`wineserver ${args.join(' ')}: ${server.errorOutput}`);
-      return this.desktop.processes.run('wineserver', ['-k0']).then(() => true);
+      if (await answers()) return true;
+      if (!server.hasExited) return false;
+      // Then only its own words can say why.
+      await server.closed;
+      throw new NeverComing(`wineserver ${args.join(' ')} ended: ${server.errorOutput}`);
     }).catch(async (error) => {
+      if (server.hasExited) throw error;
       // One that runs and yet never answers has to be caught in the act.
       throw new Error(`${error.message} (the server: ${await processState(server.pid)})`);
     });
