@@ -86,10 +86,14 @@ void save_as(ICoreWebView2DownloadStartingEventArgs& download, const PageHost& h
   }
   download.put_Handled(TRUE);
   report_interruption(*operation.Get(), host, handlers);
-  host.run_later(
-      [download = ComPtr<ICoreWebView2DownloadStartingEventArgs>(&download),
-       deferral = std::move(deferral), suggested = std::filesystem::path(suggested.view()),
-       &host]() mutable { ask(std::move(download), std::move(deferral), suggested, host); });
+  host.run_later([download = ComPtr<ICoreWebView2DownloadStartingEventArgs>(&download),
+                  deferral = std::move(deferral),
+                  suggested = std::filesystem::path(suggested.view()), &host]() mutable {
+    ask_in_turn([download = std::move(download), deferral = std::move(deferral),
+                 suggested = std::move(suggested), &host]() mutable {
+      ask(std::move(download), std::move(deferral), suggested, host);
+    });
+  });
 }
 
 }  // namespace mirel
