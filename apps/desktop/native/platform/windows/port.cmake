@@ -35,14 +35,8 @@ if(sdk)
   set_target_properties(vendaro PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/Vendaro)
 
   # Only the header is needed to build: the program looks for the loader beside itself when it
-  # starts. A copy left by an earlier SDK is removed, so that the folder shows what it lacks.
-  set(loader ${sdk}/build/native/x64/WebView2Loader.dll)
-  set(shipped_loader ${PROJECT_BINARY_DIR}/Vendaro/WebView2Loader.dll)
-  if(EXISTS ${loader})
-    configure_file(${loader} ${shipped_loader} COPYONLY)
-  else()
-    file(REMOVE ${shipped_loader})
-    message(WARNING "${loader} is missing, so the folder Vendaro gets no WebView2Loader.dll. "
-                    "vendaro.exe shows its pages only once that file is put beside it.")
-  endif()
+  # starts.
+  include(${CMAKE_CURRENT_LIST_DIR}/ship_loader.cmake)
+  mirel_ship_loader(${sdk}/build/native/x64/WebView2Loader.dll ${PROJECT_BINARY_DIR}/Vendaro
+                    ${CMAKE_CURRENT_BINARY_DIR}/shipped-loader.sha256)
 endif()

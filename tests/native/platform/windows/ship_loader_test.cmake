@@ -1,0 +1,42 @@
+# Run as: cmake -DFOLDER=<empty folder to work in> -P ship_loader_test.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../../../../apps/desktop/native/platform/windows/ship_loader.cmake)
+
+set(sdk_loader ${FOLDER}/sdk/WebView2Loader.dll)
+set(program ${FOLDER}/Vendaro)
+set(shipped ${program}/WebView2Loader.dll)
+set(record ${FOLDER}/record)
+
+function(expect_loader what expected)
+  set(found "")
+  if(EXISTS ${shipped})
+    file(READ ${shipped} found)
+  endif()
+  if(NOT found STREQUAL expected)
+    message(SEND_ERROR "${what}: the folder holds \"${found}\", not \"${expected}\"")
+  endif()
+endfunction()
+
+function(build)
+  mirel_ship_loader(${sdk_loader} ${program} ${record})
+endfunction()
+
+file(REMOVE_RECURSE ${FOLDER})
+file(WRITE ${shipped} "the user's")
+build()
+expect_loader("a loader that the user put there, with an SDK that has none" "the user's")
+
+file(WRITE ${sdk_loader} "the SDK's")
+build()
+expect_loader("with an SDK that has one" "the SDK's")
+file(REMOVE ${sdk_loader})
+build()
+expect_loader("a copy that the build made, once the SDK has none" "")
+build()
+expect_loader("built again" "")
+
+file(WRITE ${sdk_loader} "the SDK's")
+build()
+file(REMOVE ${sdk_loader})
+file(WRITE ${shipped} "the user's")
+build()
+expect_loader("a loader that the user put over the build's copy" "the user's")
