@@ -113,6 +113,24 @@ test('the tray menu changes the mode, and quits in the middle of a dictation', a
   assert.equal(await vendaro.process.exited, 0);
 });
 
+test('a browser that fails while a dictation finishes ends the program as Quit does', async (t) => {
+  const { service, vendaro } = await startScene(t);
+  service.script({ sockets: [{ answerDelayMs: 600_000 }] });
+  await vendaro.dictate('hello');
+  await until('the end of the input', () => service.received.sockets[0].endedAt);
+
+  vendaro.process.stdin.write('!fail the browser has gone\n');
+
+  assert.equal(await vendaro.process.exited, 101);
+  await until('the message', () => vendaro.process.errorOutput.endsWith('\n'));
+  assert.equal(
+    vendaro.process.errorOutput,
+    'error while running Vendaro desktop application: the browser has gone\n',
+  );
+  const { entries } = await vendaro.readJson('vault/vault.json');
+  assert.equal(entries.length, 1);
+});
+
 test('a missing browser ends the start with a message', async (t) => {
   const { vendaro } = await prepareScene(t);
 

@@ -1,4 +1,5 @@
 #include "platform/windows/page.h"
+#include "platform/windows/page_recovery.h"
 #include "platform/windows/services.h"
 #include "platform/windows/window_shape.h"
 
@@ -107,16 +108,40 @@ TEST_F(Windows, NoneIsLeftWithoutABrowser) {
   EXPECT_EQ(FindWindowW(nullptr, L"Framed"), nullptr);
 }
 
-TEST_F(Windows, ACrashedPageIsOpenedAgainButOneThatKeepsCrashingEndsTheLoop) {
+TEST_F(Windows, ACrashedPageIsOpenedAgainButOneThatKeepsCrashingEndsTheProgramAsQuitDoes) {
   const auto window = open_window();
   browser.host->on_crash();
   browser.host->on_crash();  // the browser and the page's own process each report it
   pump();
   EXPECT_EQ(browser.pages_opened, 2);
+  for (int crash = 2; crash <= PageRecovery::kMostRestarts; ++crash) {
+    browser.host->on_crash();
+    pump();
+  }
+  EXPECT_EQ(browser.pages_opened, 1 + PageRecovery::kMostRestarts);
 
   browser.host->on_crash();
-  EXPECT_EQ(system->run([] {}), failure("the web view keeps crashing"));
+  pump();
+  int quit_requests = 0;
+  EXPECT_EQ(system->run([&] {
+    ++quit_requests;
+    system->exit();
+  }),
+            failure("the web view keeps failing"));
+  EXPECT_EQ(quit_requests, 1);
   EXPECT_FALSE(window->is_visible());
+}
+
+TEST_F(Windows, APageThatIsOnlySlowToAnswerIsKept) {
+  const auto window = open_window();
+  for (int report = 0; report < 3; ++report) {
+    browser.host->on_unanswered();
+    pump();
+  }
+  browser.host->on_answered();
+  browser.host->on_unanswered();
+  pump();
+  EXPECT_EQ(browser.pages_opened, 1);
 }
 
 TEST_F(Windows, SigningOutAsksToQuit) {

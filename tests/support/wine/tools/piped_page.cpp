@@ -1,5 +1,6 @@
 // A web view without a browser. The test plays the studio's page: each line of the program's
-// standard input is a message from it, and each message to it is a line of standard output.
+// standard input is a message from it, and each message to it is a line of standard output. A line
+// "!fail <description>" plays a browser that has failed.
 #include <cstdlib>
 #include <thread>
 
@@ -34,9 +35,15 @@ class PipedPage final : public Page {
  private:
   std::optional<LRESULT> on_message(UINT message, WPARAM, LPARAM line) {
     if (message == kLoad) load();
-    if (message == kLineRead)
-      host_.receive(host_.start_url(), to_wide(reinterpret_cast<char*>(line)));
+    if (message == kLineRead) take(reinterpret_cast<const char*>(line));
     return std::nullopt;
+  }
+
+  void take(std::string_view line) {
+    constexpr std::string_view kFailure = "!fail ";
+    if (line.starts_with(kFailure))
+      return host_.on_failure(std::string(line.substr(kFailure.size())));
+    host_.receive(host_.start_url(), to_wide(line));
   }
 
   void load() {

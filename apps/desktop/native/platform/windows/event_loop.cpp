@@ -35,13 +35,22 @@ Result<std::shared_ptr<EventLoop>> EventLoop::open() {
 
 Result<> EventLoop::run(std::function<void()> on_quit_request) {
   on_quit_request_ = std::move(on_quit_request);
+  if (failure_ && on_quit_request_) on_quit_request_();
   for (MSG message; GetMessageW(&message, nullptr, 0, 0) > 0;) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
   exit();
   end();
+  if (failure_) return std::unexpected(*failure_);
   return *outcome_;
+}
+
+// A page may fail while a dictation is still finishing, which Quit lets end.
+void EventLoop::fail(std::string reason) {
+  if (failure_) return;
+  failure_ = std::move(reason);
+  if (on_quit_request_) on_quit_request_();
 }
 
 void EventLoop::exit(Result<> outcome) {

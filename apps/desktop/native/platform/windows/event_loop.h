@@ -43,9 +43,14 @@ class EventLoop {
 
   static Result<std::shared_ptr<EventLoop>> open();
 
+  // Runs until `exit`. `on_quit_request` is to end the program by the way the user's Quit takes,
+  // which calls `exit` in the end.
   Result<> run(std::function<void()> on_quit_request);
   // Callable from any thread. The first outcome is the one that `run` returns.
   void exit(Result<> outcome = {});
+  // Asks to quit, and has `run` return the first `reason` given, whatever the outcome. Before
+  // `run`, the request waits for it.
+  void fail(std::string reason);
 
  private:
   struct QueuedJob {
@@ -64,6 +69,7 @@ class EventLoop {
   NativeWindow window_;
   std::vector<Resident*> residents_;
   std::function<void()> on_quit_request_;
+  std::optional<std::string> failure_;
 
   std::mutex mutex_;
   std::deque<QueuedJob> jobs_;

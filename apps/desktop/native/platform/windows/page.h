@@ -50,6 +50,12 @@ struct PageHost {
   // None of these destroys the page before it has returned.
   std::function<void()> on_ready;
   std::function<void()> on_crash;
+  // The browser says that the page does not answer, and says it again every few seconds while
+  // that lasts.
+  std::function<void()> on_unanswered;
+  // The page has shown that it is alive.
+  std::function<void()> on_answered;
+  // Ends the program as the user's Quit does, and then reports `description`.
   std::function<void(std::string description)> on_failure;
   // Runs a job once the current message has been handled, so that a browser's event is over before
   // a modal dialog opens. The job may outlive the page that gave it, but never the window.

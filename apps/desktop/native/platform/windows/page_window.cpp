@@ -3,6 +3,7 @@
 #include <dwmapi.h>
 
 #include "core/base/time.h"
+#include "platform/windows/page_recovery.h"
 #include "platform/windows/screen.h"
 #include "platform/windows/window_shape.h"
 
@@ -11,9 +12,6 @@ namespace {
 
 constexpr LONG_PTR kClickThroughStyles = WS_EX_TRANSPARENT | WS_EX_LAYERED;
 constexpr BYTE kOpaque = 255;
-
-// A crashed browser is started again, unless its last restart was less than this long ago.
-constexpr auto kCrashLoopWindow = 10s;
 
 // Blurring an empty region blurs nothing, but makes the desktop honour the window's alpha channel.
 void blend_with_desktop(HWND window) {
@@ -41,8 +39,10 @@ class PageWindow final : public Window, WebView, EventLoop::Resident {
         host_(std::move(host)),
         on_close_request_(std::move(on_close_request)) {
     host_.on_ready = [this] { on_page_ready(); };
-    host_.on_crash = [this] { on_page_crash(); };
-    host_.on_failure = [this](std::string text) { loop().exit(std::unexpected(std::move(text))); };
+    host_.on_crash = [this] { recover(&PageRecovery::crashed); };
+    host_.on_unanswered = [this] { recover(&PageRecovery::unanswered); };
+    host_.on_answered = [this] { recovery_.answered(); };
+    host_.on_failure = [this](std::string text) { loop().fail(std::move(text)); };
     host_.run_later = [this](EventLoop::Job job) { post(std::move(job)); };
   }
 
@@ -136,16 +136,17 @@ class PageWindow final : public Window, WebView, EventLoop::Resident {
     if (page_ && GetFocus() == handle()) page_->take_focus();
   }
 
-  void on_page_crash() {
+  // The browser and the page's own process may each report one failure.
+  void recover(PageRecovery::Step (PageRecovery::*noticed)(Instant now)) {
     if (std::exchange(restart_pending_, true)) return;
-    post([this] {
+    post([this, noticed] {
       restart_pending_ = false;
-      const Instant now = std::chrono::steady_clock::now();
-      const auto previous = std::exchange(last_restart_, now);
-      if (previous && now - *previous < kCrashLoopWindow) {
-        return host_.on_failure("the web view keeps crashing");
+      switch ((recovery_.*noticed)(std::chrono::steady_clock::now())) {
+        case PageRecovery::Step::Wait: return;
+        case PageRecovery::Step::GiveUp: return host_.on_failure("the web view keeps failing");
+        case PageRecovery::Step::Restart:
+          if (const auto started = start_page(); !started) host_.on_failure(started.error());
       }
-      if (const auto started = start_page(); !started) host_.on_failure(started.error());
     });
   }
 
@@ -198,8 +199,8 @@ class PageWindow final : public Window, WebView, EventLoop::Resident {
   const std::function<void()> on_close_request_;
   NativeWindow window_;
   std::unique_ptr<Page> page_;
+  PageRecovery recovery_;
   bool restart_pending_ = false;
-  std::optional<Instant> last_restart_;
 };
 
 }  // namespace

@@ -198,6 +198,7 @@ class WebView2Page final : public Page {
     ComText message;
     if (SUCCEEDED(event->get_Source(source.receive())) &&
         SUCCEEDED(event->TryGetWebMessageAsString(message.receive()))) {
+      host_.on_answered();
       host_.receive(source.view(), message.view());
     }
   }
@@ -222,18 +223,30 @@ class WebView2Page final : public Page {
     save_as(*event, host_, handlers_);
   }
 
-  // WebView2 replaces its other processes by itself. A page that has stopped answering is as lost
-  // as one whose process has gone.
+  // WebView2 replaces its other processes by itself.
   void on_process_failed(ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* event) {
     COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
-    if (SUCCEEDED(event->get_ProcessFailedKind(&kind)) &&
-        (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED ||
-         kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED ||
-         kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE)) {
-      // The pages that restart from now on start a browser of their own, together.
-      if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED) browser_->abandon();
-      host_.on_crash();
+    if (FAILED(event->get_ProcessFailedKind(&kind))) return;
+    switch (kind) {
+      case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED:
+        // The pages that restart from now on start a browser of their own, together.
+        browser_->abandon();
+        return host_.on_crash();
+      case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED: return host_.on_crash();
+      case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE:
+        host_.on_unanswered();
+        return ask_for_an_answer();
+      default: return;
     }
+  }
+
+  // A script runs, and its completion comes, only once the page answers again.
+  void ask_for_an_answer() {
+    view_->ExecuteScript(L"0", HANDLER(ICoreWebView2ExecuteScriptCompletedHandler, on_answer));
+  }
+
+  void on_answer(HRESULT result, LPCWSTR /*json*/) {
+    if (SUCCEEDED(result)) host_.on_answered();
   }
 
   const PageHost& host_;
