@@ -25,6 +25,8 @@ const TRUSTED_ROOTS = String.raw`HKCU\Software\Microsoft\SystemCertificates\Root
 // devices.
 const AUDIO_DEVICES_CLASS = String.raw`[Software\\Classes\\CLSID\\{BCDE0395-E52F-467C-8E3D-C4579291692E}]`;
 const CERTIFICATE_PROPERTY = 32;
+// A server that ends when it finds one already running for the prefix gives way to that one.
+const OTHER_SERVER_GRACE_MS = 1000;
 
 export function windowsProgram(name) {
   return join(BUILD_FOLDER, 'windows/tests', `${name}.exe`);
@@ -112,9 +114,13 @@ class Wine {
         () => true,
         () => false,
       );
+    let endedAt;
     await until('the Wine server', async () => {
       if (await answers()) return true;
       if (!server.hasExited) return false;
+      // One that runs already may be a moment from answering, as it is while it starts.
+      endedAt ??= performance.now();
+      if (performance.now() - endedAt < OTHER_SERVER_GRACE_MS) return false;
       // Then only its own words can say why.
       await server.closed;
       throw new NeverComing(`wineserver ${args.join(' ')} ended: ${server.errorOutput}`);
