@@ -21,10 +21,10 @@ Result<std::optional<std::filesystem::path>> ask_where_to_save(
 // Tells the user that a file they chose to save is not there, and why.
 void report_save_failure(HWND owner, std::string_view reason);
 
-// Runs `ask`, which opens a Save dialog, once no dialog of an earlier call is open: at once, or as
-// soon as the last dialog before it has closed. The main thread goes on running its jobs while a
-// dialog is open, and a second dialog over the first would leave the user two questions at once.
-// For the main thread.
+// Runs `ask`, which opens one of the dialogs above, once no dialog of an earlier call is open: at
+// once, or as soon as the last one before it has closed. The main thread goes on running its jobs
+// while a dialog is open, and a second dialog over the first would leave the user two questions at
+// once. For the main thread.
 void ask_in_turn(EventLoop::Job ask);
 
 }  // namespace mirel

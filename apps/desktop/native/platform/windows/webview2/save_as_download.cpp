@@ -31,8 +31,9 @@ bool is_wanted(COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason) {
 }
 
 void tell_failure(const PageHost& host, std::string reason) {
-  host.run_later(
-      [owner = host.window, reason = std::move(reason)] { report_save_failure(owner, reason); });
+  host.run_later([owner = host.window, reason = std::move(reason)]() mutable {
+    ask_in_turn([owner, reason = std::move(reason)] { report_save_failure(owner, reason); });
+  });
 }
 
 // Without the browser's own list of downloads, nothing else would show that the file is missing.
