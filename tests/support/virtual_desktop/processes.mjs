@@ -32,7 +32,10 @@ class Process {
       this.#signalGroup('SIGKILL');
       return code ?? signal;
     });
-    this.closed = once(this.#child, 'close').then(() => {});
+    this.closed = once(this.#child, 'close').then(
+      () => {},
+      () => {},
+    );
   }
 
   get pid() {
