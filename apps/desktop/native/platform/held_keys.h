@@ -27,7 +27,8 @@ class HeldKeys {
   // The system's opinion of a key, as it stands at the call.
   using IsDown = std::function<bool(Code code)>;
 
-  // This long after a press, the system has noted it, however busy the machine.
+  // Taken as long enough for the system to have noted a press, also on a busy machine: it notes it
+  // as soon as every hook has answered, and the looks come from the thread of the hook itself.
   static constexpr Duration kLongestNotingDelay = 250ms;
 
   // A press, or one of its repeats. `system_sees_it` is false when the system takes the key for up
