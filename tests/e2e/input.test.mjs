@@ -2,7 +2,7 @@
 // Nothing here waits for the page between one step and the next.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { test } from 'node:test';
+import { test } from '../support/bounded_test.mjs';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { until } from '../support/virtual_desktop/desktop.mjs';
