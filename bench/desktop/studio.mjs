@@ -99,9 +99,11 @@ async function clickAfterCapitals(desktop, studio) {
   await studio.evaluate(watchMouseDowns);
   const clickedAt = [];
   for (let click = 0; click < CLICKS_AFTER_A_CAPITAL; click++) {
+    const [x, y] = places[(click + 1) % places.length];
+    await desktop.xdotool('mousemove', '--window', studio.id, x, y);
     await desktop.keyboard.tap('Shift_L', 'a');
     clickedAt.push(performance.timeOrigin + performance.now());
-    await studio.clickAt(places[(click + 1) % places.length]);
+    await desktop.keyboard.click();
     await sleep(BACK_TO_THE_KEYS_MS);
   }
   const downs = await studio.evaluate(() => window.benchDowns);

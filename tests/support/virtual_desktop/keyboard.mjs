@@ -49,6 +49,11 @@ export class Keyboard {
     return pressedAt;
   }
 
+  /** Clicks a mouse button where the mouse is, with no program to start first. */
+  async click(button = 1) {
+    await this.#ask(`click ${button}`);
+  }
+
   /** The modifiers that are held or locked, as an X11 mask: 0 for none, 2 for Caps Lock. */
   async modifiers() {
     return Number(await this.#ask('modifiers -'));

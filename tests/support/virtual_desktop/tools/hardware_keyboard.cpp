@@ -1,5 +1,7 @@
 // Presses keys on Xvfb's own keyboard device, so that they count as real and not as synthetic.
-// Answers each line "press <key>", "release <key>" or "modifiers -" with the modifier mask.
+// Answers each line "press <key>", "release <key>", "click <mouse button>" or "modifiers -" with
+// the modifier mask. Clicking here, without starting a program for it, makes a click as prompt as a
+// hand's.
 #include <iostream>
 #include <span>
 #include <string>
@@ -37,7 +39,11 @@ int main() {
   XAutoRepeatOff(display);
 
   for (std::string verb, name; std::cin >> verb >> name;) {
-    if (verb != "modifiers") {
+    if (verb == "click") {
+      const unsigned button = std::stoul(name);
+      for (const bool down : {true, false})
+        XTestFakeButtonEvent(display, button, down, CurrentTime);
+    } else if (verb != "modifiers") {
       const KeyCode key = key_named(display, name);
       XTestFakeDeviceKeyEvent(display, keyboard, key, verb == "press", nullptr, 0, CurrentTime);
     }
