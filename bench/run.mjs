@@ -2,6 +2,7 @@
 import { dictationFigures } from './desktop/dictations.mjs';
 import { idleFigures, startUpFigures } from './desktop/footprint.mjs';
 import { studioFigures } from './desktop/studio.mjs';
+import { pillFigures } from './desktop/pill_frames.mjs';
 import { printTable } from './figures.mjs';
 import { microFigures } from './micro/figures.mjs';
 import { pageFigures } from './web/figures.mjs';
@@ -12,6 +13,7 @@ const GROUPS = {
   start: startUpFigures,
   idle: idleFigures,
   pages: pageFigures,
+  pill: pillFigures,
   studio: studioFigures,
 };
 
