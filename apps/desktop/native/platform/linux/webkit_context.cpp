@@ -1,5 +1,7 @@
 #include "platform/linux/webkit_context.h"
 
+#include "platform/linux/page_process_environment.h"
+
 namespace mirel {
 namespace {
 
@@ -17,21 +19,7 @@ constexpr double kReturnFreedMemoryAbove = 0.25;
 constexpr double kDropCachesAbove = 0.9;
 
 WebKitWebContext* new_context(const std::filesystem::path& folder) {
-  // For a transparent view the GPU puts the layers together. Painting them with it as well gains
-  // nothing and costs memory, and where it is emulated, seconds of compiling shaders.
-  g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", false);
-  // The engine's collector takes the young objects alone most of the time, and in about one run
-  // of five it then never took the old ones again: 3 full collections against 832 young ones in
-  // 200 dictations, and 56 MB of garbage in the pages' process, which holds 4 MB of live objects.
-  // The pages' heap is small enough to be taken whole each time.
-  g_setenv("JSC_useGenerationalGC", "0", false);
-  // A full collection throws away the compiled code of each function that has not just run and was
-  // compiled more than a few seconds before; it is compiled again once it has run often enough.
-  // While the user dictates, that is all of the pages' code every 15 s or so, and what the compiler
-  // leaves behind each time grew by about 5 MB over 200 dictations. The interpreter alone is fast
-  // enough for the pages' scripts, which do little at a time: the studio at rest costs the same,
-  // the pages are ready as soon, and a key typed into the studio shows a few milliseconds later.
-  g_setenv("JSC_useBaselineJIT", "0", false);
+  set_page_process_environment();
   const GRef<WebKitWebsiteDataManager> storage(
       webkit_website_data_manager_new("base-data-directory", (folder / "data").c_str(),
                                       "base-cache-directory", (folder / "cache").c_str(), nullptr));

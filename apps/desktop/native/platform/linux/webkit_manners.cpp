@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/base/log.h"
+#include "platform/linux/page_process_environment.h"
 
 namespace mirel {
 namespace {
@@ -32,8 +33,12 @@ void open_elsewhere(WebKitNavigationAction* link) {
       std::ranges::none_of(kLinkSchemes, [&](auto scheme) { return url.starts_with(scheme); })) {
     return;
   }
+  const GRef<GdkAppLaunchContext> context(
+      gdk_display_get_app_launch_context(gdk_display_get_default()));
+  gdk_app_launch_context_set_timestamp(context.get(), GDK_CURRENT_TIME);
+  leave_out_page_process_environment(G_APP_LAUNCH_CONTEXT(context.get()));
   g_autoptr(GError) error = nullptr;
-  if (!gtk_show_uri_on_window(nullptr, url.data(), GDK_CURRENT_TIME, &error)) {
+  if (!g_app_info_launch_default_for_uri(url.data(), G_APP_LAUNCH_CONTEXT(context.get()), &error)) {
     kAppLog.warn("Could not open a link: {}", error->message);
   }
 }
