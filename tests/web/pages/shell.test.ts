@@ -1,3 +1,4 @@
+import type { Page } from 'playwright-core';
 import { expect } from 'vitest';
 import { failsWith, FakeShell } from '../support/fake-shell';
 import { freezeClock, MARKUP, pageUrl, test, textsOf } from '../support/page-test';
@@ -52,9 +53,8 @@ test.for(['an edit', 'an event'])(
   },
 );
 
-test('the studio is first drawn with the settings from the core, not with the defaults', async ({
-  page,
-}) => {
+/** Opens the studio with a snapshot that is held back until `answer` is called. */
+async function openWithSnapshotHeld(page: Page) {
   let answer = () => {};
   const answered = new Promise<void>((resolve) => (answer = resolve));
   const shell: FakeShell = new FakeShell(page, {
@@ -63,7 +63,31 @@ test('the studio is first drawn with the settings from the core, not with the de
   });
   await shell.open(pageUrl('index.html'));
   await expect.poll(() => shell.sent('get_app_snapshot')).toHaveLength(1);
+  return answer;
+}
+
+test('the studio is first drawn with the settings from the core, not with the defaults', async ({
+  page,
+}) => {
+  const answer = await openWithSnapshotHeld(page);
   expect(await page.locator('#root').innerHTML()).toBe('');
+
+  answer();
+  await textsOf(page.locator('main kbd').first()).toEqual(['Left Ctrl']);
+});
+
+test('a core that does not answer leaves the studio blank a few seconds only', async ({
+  page,
+  expectNotice,
+}) => {
+  await freezeClock(page);
+  const answer = await openWithSnapshotHeld(page);
+  await page.clock.runFor(4900);
+  expect(await page.locator('#root').innerHTML()).toBe('');
+
+  await page.clock.runFor(100);
+  await expectNotice('Failed to load Studio state: the core has not answered in 5 s');
+  await textsOf(page.locator('main kbd').first()).toEqual(['Right Alt']);
 
   answer();
   await textsOf(page.locator('main kbd').first()).toEqual(['Left Ctrl']);

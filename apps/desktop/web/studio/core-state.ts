@@ -24,6 +24,19 @@ export interface ConfigProps {
  */
 export type OnVaultChange = (change: (vault: VaultEntry[]) => VaultEntry[]) => void;
 
+// A core that never answers must not leave the window blank for good. The answer may still come,
+// and is applied then.
+const SNAPSHOT_PATIENCE_MS = 5000;
+
+function withinPatience(waiting: Promise<void>): Promise<void> {
+  let timer = 0;
+  const givingUp = new Promise<never>((_, reject) => {
+    const reason = `the core has not answered in ${SNAPSHOT_PATIENCE_MS / 1000} s`;
+    timer = window.setTimeout(() => reject(reason), SNAPSHOT_PATIENCE_MS);
+  });
+  return Promise.race([waiting, givingUp]).finally(() => clearTimeout(timer));
+}
+
 const BEFORE_SNAPSHOT: CoreState = {
   config: UiDefaultConfig,
   keyPool: { strategy: 'priority', slots: [] },
@@ -84,12 +97,12 @@ export function useCoreState(onToast: OnToast) {
       fetchAgainIfFailed();
     };
 
-  // True once the first fetch has ended, with or without the state.
+  // True once the first fetch has ended or been given up, with or without the state.
   const [loaded, setLoaded] = useState(false);
   const load = () =>
-    reportingFailure(onToast, 'Failed to load Studio state', refresh).finally(() =>
-      setLoaded(true),
-    );
+    reportingFailure(onToast, 'Failed to load Studio state', () =>
+      withinPatience(refresh()),
+    ).finally(() => setLoaded(true));
 
   useCoreConnection(load, [
     () => BackendBridge.onHud(fromCore((hud) => replace({ hud }))),
