@@ -93,6 +93,56 @@ test('a core that does not answer leaves the studio blank a few seconds only', a
   await textsOf(page.locator('main kbd').first()).toEqual(['Left Ctrl']);
 });
 
+// Runs in the page before its scripts. The browser here cannot change the size of a pixel alone,
+// so the page gets one that the test changes, with the queries on it that a browser would answer.
+function fakePixelRatio() {
+  let ratio = 1;
+  const watchers: { media: string; listeners: Set<EventListener> }[] = [];
+  const matchMedia = window.matchMedia.bind(window);
+  Object.defineProperty(window, 'devicePixelRatio', { get: () => ratio });
+  window.matchMedia = (media) => {
+    if (!media.includes('resolution')) return matchMedia(media);
+    const listeners = new Set<EventListener>();
+    watchers.push({ media, listeners });
+    const watched = (_: string, listener: EventListener) => listeners.add(listener);
+    const unwatched = (_: string, listener: EventListener) => listeners.delete(listener);
+    return {
+      media,
+      matches: media === `(resolution: ${ratio}dppx)`,
+      addEventListener: watched,
+      removeEventListener: unwatched,
+    } as unknown as MediaQueryList;
+  };
+  Object.assign(window, {
+    changePixelRatio(next: number) {
+      const before = `(resolution: ${ratio}dppx)`;
+      ratio = next;
+      for (const { media, listeners } of watchers.filter((each) => each.media === before)) {
+        for (const listener of [...listeners])
+          listener(new MediaQueryListEvent('change', { media }));
+      }
+    },
+  });
+}
+
+test('the cards take shadows painted for the new size of a pixel, the window unchanged', async ({
+  openStudio,
+  page,
+}) => {
+  await page.addInitScript(fakePixelRatio);
+  const slice = () =>
+    page.evaluate(() =>
+      Number(document.documentElement.style.getPropertyValue('--card-shadow-fine-slice')),
+    );
+  await openStudio('Overview');
+  await expect.poll(slice).toBeGreaterThan(0);
+  const atOne = await slice();
+  for (const ratio of [2, 1.5]) {
+    await page.evaluate((next) => (window as any).changePixelRatio(next), ratio);
+    await expect.poll(slice).toBe(atOne * ratio);
+  }
+});
+
 test('a failed save is reported as text for a while, and the edit stays', async ({
   openStudio,
   button,

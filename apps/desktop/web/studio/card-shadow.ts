@@ -114,19 +114,28 @@ export function paintCardShadow(): void {
   else delete ROOT.dataset.cardShadow;
 }
 
-/** Paints it again whenever the system's scheme or the size of a pixel changes. */
+/**
+ * Paints it again whenever the system's scheme or the size of a pixel changes. The size of a pixel
+ * can change while the window keeps its size in CSS pixels, when it moves to a screen of another
+ * scale, so it is watched itself: a query that holds for the present ratio only, asked anew after
+ * each change.
+ */
 export function followCardShadow(): () => void {
   const dark = matchMedia('(prefers-color-scheme: dark)');
-  let scale = devicePixelRatio;
-  const onResize = () => {
-    if (devicePixelRatio === scale) return;
-    scale = devicePixelRatio;
+  let pixel: MediaQueryList;
+  const onPixelChange = () => {
+    pixel.removeEventListener('change', onPixelChange);
     paintCardShadow();
+    watchPixel();
+  };
+  const watchPixel = () => {
+    pixel = matchMedia(`(resolution: ${devicePixelRatio}dppx)`);
+    pixel.addEventListener('change', onPixelChange);
   };
   dark.addEventListener('change', paintCardShadow);
-  addEventListener('resize', onResize);
+  watchPixel();
   return () => {
     dark.removeEventListener('change', paintCardShadow);
-    removeEventListener('resize', onResize);
+    pixel.removeEventListener('change', onPixelChange);
   };
 }
