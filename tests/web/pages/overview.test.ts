@@ -1,3 +1,4 @@
+import type { Locator, Page } from 'playwright-core';
 import { expect } from 'vitest';
 import { MARKUP, test, textsOf } from '../support/page-test';
 import { keySlot, recording } from '../support/records';
@@ -96,4 +97,38 @@ test('the active thumbnail moves at its own pace, and rests in a window left unu
     dispatchEvent(new Event('blur'));
   });
   await expect.poll(() => page.evaluate(thumbnailPositions, 20)).toBe(1);
+});
+
+/** The mean brightness of a strip just under the element, where its shadow falls. */
+async function shadeUnder(page: Page, element: Locator): Promise<number> {
+  const box = (await element.boundingBox())!;
+  const clip = {
+    x: box.x + box.width / 2 - 30,
+    y: Math.ceil(box.y + box.height),
+    width: 60,
+    height: 2,
+  };
+  const png = (await page.screenshot({ clip })).toString('base64');
+  return page.evaluate(async (source) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${source}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    [canvas.width, canvas.height] = [image.width, image.height];
+    const context = canvas.getContext('2d')!;
+    context.drawImage(image, 0, 0);
+    const { data } = context.getImageData(0, 0, image.width, image.height);
+    let sum = 0;
+    for (let i = 0; i < data.length; i += 4) sum += data[i]! + data[i + 1]! + data[i + 2]!;
+    return sum / (data.length / 4) / 3;
+  }, png);
+}
+
+test('the figures cast the same shadow as the cards', async ({ openStudio, page }) => {
+  await openStudio('Overview');
+  await page.locator('html[data-card-shadow]').waitFor({ state: 'attached' });
+  const bar = await shadeUnder(page, page.locator('.metrics-bar'));
+  const card = await shadeUnder(page, page.locator('.metrics-bar ~ .card').first());
+  // The fine layer is faint: it darkens the line under a card by about one step of 255.
+  expect(Math.abs(bar - card)).toBeLessThan(0.25);
 });
