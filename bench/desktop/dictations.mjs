@@ -1,13 +1,14 @@
 // Push-to-talk dictations into a real window, with a service that answers at once.
-import { mkdir } from 'node:fs/promises';
-import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { until } from '../../tests/support/virtual_desktop/until.mjs';
+import { fillVault } from '../../tests/support/virtual_desktop/recordings.mjs';
 import { PUSH_TO_TALK } from '../../tests/support/virtual_desktop/vendaro.mjs';
 import { figure, median, percentile } from '../figures.mjs';
 import { familyOwnMemoryMb, ownUsage, threadNames } from './usage.mjs';
 import { onFreshDesktop } from './workbench.mjs';
+
+export { fillVault };
 
 const PASTE_DELAY_MS = 40;
 // The first chunk leaves with the tenth 10 ms block, this long after the first block was captured.
@@ -28,24 +29,6 @@ async function threadsAtRest(pid) {
   const pooled = (name) => SELF_ENDING_THREAD.test(name);
   await until('the idle pools to end their threads', () => !threadNames(pid).some(pooled));
   return ownUsage(pid).threads;
-}
-
-export async function fillVault(vendaro, count) {
-  const entries = Array.from({ length: count }, (_, index) => ({
-    id: `recording-${index}`,
-    createdAt: new Date(Date.now() - index * 60_000).toISOString(),
-    wavFilename: `recording-${index}.wav`,
-    durationMs: 6400,
-    rmsDbfs: -23.4,
-    transcript: `Could you send me the notes from call number ${index}? আমি বিকেলে দেখে নেব।`,
-    mode: 'SMART',
-    targetApp: 'notes — Notes',
-    insertionStatus: 'Inserted',
-    sessionRecovered: false,
-    wordCount: 14,
-  }));
-  await mkdir(join(vendaro.dataFolder, 'vault'));
-  await vendaro.writeJson('vault/vault.json', { entries });
 }
 
 /** Starts the program and gives a function that times a number of dictations. */

@@ -3,6 +3,10 @@ import { once } from 'node:events';
 import { createServer } from 'node:http';
 
 import { test } from '../support/bounded_test.mjs';
+import { until } from '../support/virtual_desktop/desktop.mjs';
+import { Inspector } from '../support/virtual_desktop/inspector.mjs';
+import { fillVault } from '../support/virtual_desktop/recordings.mjs';
+import { prepareScene } from './scene.mjs';
 import { startWindowScene } from './window_scene.mjs';
 
 // In a frame it tries every way there is to reach the program, and tells its parent what it found.
@@ -84,4 +88,32 @@ test('any text crosses the bridge as data and in order, until the page stops lis
   const heard = await studio.evaluate(wordsHeardWhileSaving, [...words, 'half \ud83c']);
 
   assert.deepEqual(heard, [...words, 'half \ufffd']);
+});
+
+test('texts longer than a piece arrive whole and in order, among short ones', async (t) => {
+  const { studio } = await startWindowScene(t);
+  // Each longer than one piece, and made of characters that take three and four bytes.
+  const words = ['আমি'.repeat(150_000), 'short', '🎉'.repeat(100_000), 'last'];
+
+  const heard = await studio.evaluate(wordsHeardWhileSaving, words);
+
+  assert.deepEqual(heard, words);
+});
+
+test('the studio reads a long list of recordings as it comes, and shows the new one', async (t) => {
+  const scene = await prepareScene(t);
+  const { desktop, service, vendaro } = scene;
+  await fillVault(vendaro, 3000);
+  const inspector = await Inspector.reserve();
+  await vendaro.start({ args: [], env: inspector.environment });
+  const studio = await inspector.attach('index.html');
+  const figures = () => studio.evaluate(() => document.querySelector('.metrics-bar')?.textContent);
+  await until('the recordings', async () => (await figures())?.includes('Recordings3000 /'));
+
+  const editor = await desktop.openTextWindow();
+  service.script();
+  await vendaro.dictate('hello');
+  await editor.untilText('hello');
+  await until('the new recording', async () => (await figures()).includes('Recordings3001 /'));
+  assert.match(await figures(), /Words42,?001/);
 });

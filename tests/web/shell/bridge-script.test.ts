@@ -17,7 +17,15 @@ function openDocument() {
   const window: any = { __MIREL_PORT__: port };
   runInNewContext(SCRIPT, { window, crypto, console: { error: () => {} } });
   const deliver = (message: object) => port.onmessage(JSON.stringify(message));
-  return { bridge: window.__MIREL_BRIDGE__, sent, deliver };
+  /** Hands the message over cut into pieces of `size` characters, as a port may. */
+  const deliverInPieces = (message: object, size: number) => {
+    const text = JSON.stringify(message);
+    for (let at = 0; at + size < text.length; at += size) {
+      (port as any).onpiece(text.slice(at, at + size));
+    }
+    port.onmessage(text.slice(Math.floor((text.length - 1) / size) * size));
+  };
+  return { bridge: window.__MIREL_BRIDGE__, sent, deliver, deliverInPieces };
 }
 
 test("an answer meant for an earlier document does not settle this one's call", async () => {
@@ -39,5 +47,41 @@ test('a callback that throws does not keep an event from the others', () => {
 
   deliver({ document: sent[0]!.document, callbacks, payload: 7 });
 
+  expect(heard).toHaveBeenCalledExactlyOnceWith(7);
+});
+
+test('a long event in pieces reaches a reader of pieces as it comes, and the others whole', async () => {
+  const { bridge, sent, deliverInPieces } = openDocument();
+  const pieces: [string, boolean][] = [];
+  const whole = vi.fn();
+  const callbacks = [
+    bridge.registerCallback((piece: string, more: boolean) => pieces.push([piece, more]), {
+      asPieces: true,
+    }),
+    bridge.registerCallback(whole),
+  ];
+  bridge.listen('vault', callbacks[0]);
+  const payload = [{ id: 'a', transcript: 'আমি বিকেলে দেখে নেব' }, { id: 'b' }];
+
+  deliverInPieces({ document: sent[0]!.document, callbacks, payload }, 70);
+
+  expect(pieces.length).toBeGreaterThan(1);
+  expect(pieces.map(([, more]) => more)).toEqual([...pieces.slice(1).map(() => true), false]);
+  expect(JSON.parse(pieces.map(([piece]) => piece).join(''))).toEqual(payload);
+  expect(whole).toHaveBeenCalledExactlyOnceWith(payload);
+});
+
+test('an answer in pieces settles its call, and the next message is read afresh', async () => {
+  const { bridge, sent, deliver, deliverInPieces } = openDocument();
+  const call = bridge.invoke('get_app_snapshot', {});
+  const heard = vi.fn();
+  const callback = bridge.registerCallback(heard);
+  bridge.listen('tick', callback);
+  const value = { vault: Array.from({ length: 20 }, (_, index) => ({ id: `recording-${index}` })) };
+
+  deliverInPieces({ ...sent[0], value }, 64);
+  deliver({ document: sent[0]!.document, callbacks: [callback], payload: 7 });
+
+  await expect(call).resolves.toEqual(value);
   expect(heard).toHaveBeenCalledExactlyOnceWith(7);
 });

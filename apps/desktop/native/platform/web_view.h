@@ -1,7 +1,9 @@
 // The web view that fills a window. Page and program exchange texts and nothing else: before
 // `WebViewSetup::script` runs, the port gives the top-level page an object `window.__MIREL_PORT__`
 // whose `post(text)` reaches `on_message`, and whose `onmessage(text)`, set by that script, gets
-// what `WebView::post_message` sends.
+// what `WebView::post_message` sends. A port may hand a long text in pieces: each but the last to
+// `onpiece(text)` when the script has set it, and the last to `onmessage`; without `onpiece`,
+// `onmessage` gets the whole text.
 #pragma once
 
 #include <functional>

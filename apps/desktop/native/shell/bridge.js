@@ -27,8 +27,11 @@
     });
   }
 
-  function registerCallback(callback) {
-    callbacks.set(++lastId, callback);
+  // With `asPieces` the callback is given the payload as the core wrote it, JSON text, piece by
+  // piece as it comes, each with whether more follow: a page can then read a long payload elsewhere
+  // than on its only thread.
+  function registerCallback(callback, options) {
+    callbacks.set(++lastId, { callback, asPieces: options?.asPieces === true });
     return lastId;
   }
 
@@ -46,28 +49,69 @@
   }
 
   function settle(answer) {
+    if (answer.document !== token) return;
     const call = pendingCalls.get(answer.id);
     pendingCalls.delete(answer.id);
     if ('error' in answer) call?.reject(answer.error);
     else call?.resolve(answer.value);
   }
 
-  function notify(event) {
-    for (const id of event.callbacks) {
-      try {
-        callbacks.get(id)?.(event.payload);
-      } catch (error) {
-        console.error(error);
-      }
+  function safely(call) {
+    try {
+      call();
+    } catch (error) {
+      console.error(error);
     }
   }
 
-  port.onmessage = (text) => {
-    const message = JSON.parse(text);
-    if (message.document !== token) return;
-    if ('callbacks' in message) notify(message);
-    else settle(message);
-  };
+  // The payload is read once, when it is whole, and only if a callback wants it read.
+  function hear(event, piece, more) {
+    for (const { callback, asPieces } of event.listeners) {
+      if (asPieces) safely(() => callback(piece, more));
+    }
+    if (event.listeners.every(({ asPieces }) => asPieces)) return;
+    event.pieces.push(piece);
+    if (more) return;
+    safely(() => {
+      const payload = JSON.parse(event.pieces.join(''));
+      for (const { callback, asPieces } of event.listeners) {
+        if (!asPieces) safely(() => callback(payload));
+      }
+    });
+  }
+
+  // The core writes an event's payload last (page_channel.cpp), so the few members before it can be
+  // read without it, however long it is.
+  const EVENT_HEAD = /^\{"document":("(?:[^"\\]|\\.)*"),"callbacks":\[([\d,]*)\],"payload":/;
+
+  function eventOf(head) {
+    const ours = JSON.parse(head[1]) === token;
+    const ids = ours && head[2] ? head[2].split(',').map(Number) : [];
+    return { listeners: ids.map((id) => callbacks.get(id)).filter(Boolean), pieces: [] };
+  }
+
+  // A long message comes in pieces, all but the last through `onpiece` (platform/web_view.h).
+  let receiving = null;
+
+  function receive(text, more) {
+    if (!receiving) {
+      const head = EVENT_HEAD.exec(text);
+      receiving = head ? eventOf(head) : { answer: [] };
+      if (head) text = text.slice(head[0].length);
+    }
+    const message = receiving;
+    if (!more) receiving = null;
+    if (message.answer) {
+      message.answer.push(text);
+      if (!more) settle(JSON.parse(message.answer.join('')));
+    } else {
+      // Without the brace that closes the message.
+      hear(message, more ? text : text.slice(0, -1), more);
+    }
+  }
+
+  port.onpiece = (text) => receive(text, true);
+  port.onmessage = (text) => receive(text, false);
 
   Object.defineProperty(window, '__MIREL_BRIDGE__', {
     value: Object.freeze({ invoke, registerCallback, listen, unlisten }),

@@ -13,9 +13,13 @@
     if (typeof detail === 'string') send(detail);
   });
 
-  // What was on its way when the window turned to another page is not for that page to read.
-  globalThis.deliver = (addressee, text) => {
-    if (addressee === documentId) dispatchEvent(new CustomEvent('mirel-to-page', { detail: text }));
+  // What was on its way when the window turned to another page is not for that page to read. A
+  // long message comes in pieces, each passed on as it comes: the page's world gets a copy of
+  // every text, and a copy of a whole long one at once stopped both pages for a while.
+  globalThis.deliver = (addressee, text, more) => {
+    if (addressee !== documentId) return;
+    const type = more ? 'mirel-piece-to-page' : 'mirel-to-page';
+    dispatchEvent(new CustomEvent(type, { detail: text }));
   };
 
   // Each key and button that the page has begun on lets the program pass on what came after it.

@@ -49,8 +49,8 @@ void WebKitView::make_transparent() {
 }
 
 void WebKitView::post_message(std::string message) {
-  queue_.post([this, document_id = *document_id_.lock(), message = std::move(message)] {
-    deliver(document_id, message);
+  queue_.post([this, document_id = *document_id_.lock(), message = std::move(message)] mutable {
+    delivery_.add(document_id, std::move(message));
   });
 }
 
@@ -96,11 +96,17 @@ void WebKitView::receive(JSCValue* envelope) {
   }
 }
 
-void WebKitView::deliver(const std::string& document_id, const std::string& message) {
+void WebKitView::deliver(const std::string& document_id, std::string_view piece, bool more) {
   // As arguments, so that no part of a message is ever read as script.
-  g_autoptr(GVariant) arguments = g_variant_ref_sink(g_variant_new_parsed(
-      "{'addressee': <%s>, 'text': <%s>}", document_id.c_str(), message.c_str()));
-  webkit_web_view_call_async_javascript_function(view_.get(), "deliver(addressee, text)", -1,
+  GVariantDict members;
+  g_variant_dict_init(&members, nullptr);
+  g_variant_dict_insert_value(&members, "addressee", g_variant_new_string(document_id.c_str()));
+  g_variant_dict_insert_value(&members, "text",
+                              g_variant_new_take_string(g_strndup(piece.data(), piece.size())));
+  // WebKit passes on no truth value, but numbers.
+  g_variant_dict_insert_value(&members, "more", g_variant_new_double(more ? 1 : 0));
+  g_autoptr(GVariant) arguments = g_variant_ref_sink(g_variant_dict_end(&members));
+  webkit_web_view_call_async_javascript_function(view_.get(), "deliver(addressee, text, more)", -1,
                                                  arguments, kRelayWorld, {}, {}, {}, {});
 }
 

@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/base/guarded.h"
 #include "platform/linux/glib_support.h"
 #include "platform/linux/main_loop.h"
+#include "platform/linux/page_delivery.h"
 #include "platform/linux/webkit_context.h"
 #include "platform/linux/webkit_input_order.h"
 #include "platform/web_view.h"
@@ -28,7 +30,7 @@ class WebKitView final : public WebView {
  private:
   void install_scripts();
   void receive(JSCValue* envelope);
-  void deliver(const std::string& document_id, const std::string& message);
+  void deliver(const std::string& document_id, std::string_view piece, bool more);
   void recover_from_crash();
 
   WebViewSetup setup_;
@@ -38,6 +40,9 @@ class WebKitView final : public WebView {
   Guarded<std::string> document_id_;
   int crashes_in_a_row_ = 0;
   Signals signals_;
+  PageDelivery delivery_{[this](const std::string& addressee, std::string_view piece, bool more) {
+    deliver(addressee, piece, more);
+  }};
   MainLoopQueue queue_;
 };
 
