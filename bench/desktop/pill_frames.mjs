@@ -3,11 +3,13 @@
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { Inspector } from '../../tests/support/virtual_desktop/inspector.mjs';
+import { PUSH_TO_TALK } from '../../tests/support/virtual_desktop/vendaro.mjs';
 import { figure } from '../figures.mjs';
 import { fillVault } from './dictations.mjs';
 import { onFreshDesktop } from './workbench.mjs';
 
 const RECORDINGS = 10_000;
+// Counted after the first, which is shown apart.
 const DICTATIONS = 4;
 // Longer than the pill's hold of the outcome, so that it is back at rest before the next one.
 const AT_REST_MS = 2500;
@@ -17,6 +19,8 @@ const LONGEST_GAP_MS = 50;
 // Runs in the overlay: notes each frame with what the pill shows in it.
 function watchFrames() {
   window.benchFrames = [];
+  if (window.benchWatching) return;
+  window.benchWatching = true;
   const note = (at) => {
     const pill = document.querySelector('.hud-pill');
     window.benchFrames.push([at, pill?.className.includes('state-idle') ?? true]);
@@ -25,12 +29,13 @@ function watchFrames() {
   requestAnimationFrame(note);
 }
 
-/** The longest time between two frames while the pill showed anything but rest. */
-function longestGapOutOfRest(frames) {
+/** The longest time between two frames after `since` while the pill showed anything but rest. */
+function longestGapOutOfRest(frames, since) {
   let longest = 0;
   for (let index = 1; index < frames.length; index++) {
     const [before, beforeAtRest] = frames[index - 1];
     const [after, afterAtRest] = frames[index];
+    if (before < since) continue;
     if (!beforeAtRest || !afterAtRest) longest = Math.max(longest, after - before);
   }
   return longest;
@@ -46,15 +51,21 @@ async function measurePill({ desktop, service, vendaro }, env) {
   const editor = await desktop.openTextWindow();
   await sleep(AT_REST_MS);
 
-  await overlay.evaluate(watchFrames);
-  for (let count = 1; count <= DICTATIONS; count++) {
+  const gaps = [];
+  for (let count = 1; count <= 1 + DICTATIONS; count++) {
     service.script();
-    await vendaro.dictate('hello');
+    await desktop.keyboard.press(PUSH_TO_TALK);
+    await vendaro.sayToService('hello');
+    await overlay.evaluate(watchFrames);
+    await desktop.keyboard.release(PUSH_TO_TALK);
+    const releasedAt = await overlay.evaluate(() => performance.now());
     await editor.untilText('hello'.repeat(count));
     await sleep(AT_REST_MS);
+    const frames = await overlay.evaluate(() => window.benchFrames.splice(0));
+    gaps.push(longestGapOutOfRest(frames, releasedAt));
   }
-  const frames = await overlay.evaluate(() => window.benchFrames);
-  return longestGapOutOfRest(frames);
+  const [first, ...later] = gaps;
+  return { first, later: Math.max(...later) };
 }
 
 export async function pillFigures() {
@@ -65,11 +76,18 @@ export async function pillFigures() {
   );
   return [
     figure(
-      "the pill's longest frame gap as dictations end, 10,000 recordings",
-      withInterpreter,
+      "the pill's longest frame gap after a dictation, 10,000 recordings",
+      withInterpreter.later,
       LONGEST_GAP_MS,
       'ms',
     ),
-    figure('  with the compiler of scripts on', withJit, LONGEST_GAP_MS, 'ms'),
+    figure('  with the compiler of scripts on', withJit.later, LONGEST_GAP_MS, 'ms'),
+    // It stops as long with no recordings at all, while the page's own thread is free.
+    figure(
+      '  after the first dictation since the start',
+      withInterpreter.first,
+      LONGEST_GAP_MS,
+      'ms',
+    ),
   ];
 }
