@@ -196,3 +196,25 @@ test('another view opens at its top, however far down the list was scrolled', as
   await button('Settings').click();
   await expect.poll(() => main.evaluate((main) => main.scrollTop)).toBe(0);
 });
+
+test('each new list from the core shows whole: one more, one changed, one gone', async ({
+  openStudio,
+  page,
+}) => {
+  const three = ['c', 'b', 'a'].map((id) => recording(id));
+  const shell = await openStudio('Audio Vault', { vault: three });
+  await transcripts(page).toEqual(['Transcript c', 'Transcript b', 'Transcript a']);
+
+  const changed = recording('b', { transcript: 'Transcript b, heard again' });
+  await shell.emit('vault-updated', [recording('d'), ...three.slice(0, 1), changed, three[2]]);
+  await transcripts(page).toEqual([
+    'Transcript d',
+    'Transcript c',
+    'Transcript b, heard again',
+    'Transcript a',
+  ]);
+  await shell.emit('vault-updated', [recording('d'), changed, three[2]]);
+  await transcripts(page).toEqual(['Transcript d', 'Transcript b, heard again', 'Transcript a']);
+  await shell.emit('vault-updated', { notAList: true });
+  await expect.poll(() => shell.sent('list_vault_entries')).toHaveLength(1);
+});

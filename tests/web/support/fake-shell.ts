@@ -24,6 +24,13 @@ declare global {
 /** Runs in the page, before its scripts. */
 function injectBridge() {
   const callbacks: ((payload: unknown) => void)[] = [];
+  // As the desktop shell does, in two pieces, so that every page reads a long one as it comes.
+  const inPieces = (callback: (piece: string, more: boolean) => void) => (payload: unknown) => {
+    const text = JSON.stringify(payload);
+    const half = Math.ceil(text.length / 2);
+    callback(text.slice(0, half), true);
+    callback(text.slice(half), false);
+  };
   window.eventListeners = new Map();
   window.__MIREL_BRIDGE__ = {
     async invoke(command, args) {
@@ -31,7 +38,8 @@ function injectBridge() {
       if (error !== undefined) throw error;
       return value;
     },
-    registerCallback: (callback) => callbacks.push(callback) - 1,
+    registerCallback: (callback, options) =>
+      callbacks.push(options?.asPieces ? inPieces(callback) : callback) - 1,
     async listen(event, callbackId) {
       window.eventListeners.set(event, callbacks[callbackId]!);
       return callbackId;

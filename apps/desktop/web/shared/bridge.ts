@@ -30,11 +30,18 @@ import type {
   UiSnapshot,
   VaultEntry,
 } from './types';
+import { VaultReader } from './vault-reader';
 
 export interface PageBridge {
   invoke(command: string, args: object): Promise<unknown>;
-  /** The callback is given an event's payload. */
-  registerCallback(callback: (payload: unknown) => void): number;
+  /**
+   * The callback is given an event's payload; with `asPieces`, where the shell can, its JSON text
+   * instead, in pieces as they come, each with whether more follow.
+   */
+  registerCallback(
+    callback: (payload: unknown, more?: boolean) => void,
+    options?: { asPieces: boolean },
+  ): number;
   /** Answers with a listener id. */
   listen(event: string, callbackId: number): Promise<number>;
   /** Also forgets the callback. */
@@ -58,15 +65,20 @@ const shell = () => window.__MIREL_BRIDGE__!;
 const invoke = <T = unknown>(command: string, args: object = {}) =>
   shell().invoke(command, args) as Promise<T>;
 
-async function listen(event: string, handle: (payload: unknown) => void): Promise<Unsubscribe> {
-  const callbackId = shell().registerCallback((payload) => {
+async function listen(
+  event: string,
+  handle: (payload: unknown, more?: boolean) => void | Promise<void>,
+  options?: { asPieces: boolean },
+): Promise<Unsubscribe> {
+  const dropped = (error: unknown) => console.error(`Dropped a ${event} event`, error);
+  const callbackId = shell().registerCallback((payload, more) => {
     try {
-      handle(payload);
-    } catch (error) {
       // One malformed event must not break off the shell's delivery of the next.
-      console.error(`Dropped a ${event} event`, error);
+      void Promise.resolve(handle(payload, more)).catch(dropped);
+    } catch (error) {
+      dropped(error);
     }
-  });
+  }, options);
   const listenerId = await shell().listen(event, callbackId);
   return () => shell().unlisten(event, listenerId);
 }
@@ -242,8 +254,17 @@ export const BackendBridge = {
 
   async onVault(listener: (vault?: VaultEntry[]) => void): Promise<Unsubscribe> {
     if (!isShell()) return preview().on('vault', listener);
-    return listen('mirel://vault-updated', (payload) =>
-      listener(Array.isArray(payload) ? payload : undefined),
+    const reader = new VaultReader();
+    const asPieces = { asPieces: true };
+    return listen(
+      'mirel://vault-updated',
+      async (payload, more) => {
+        if (typeof payload !== 'string')
+          return listener(Array.isArray(payload) ? payload : undefined);
+        const reading = reader.take(payload, more === true);
+        if (reading) listener(await reading);
+      },
+      asPieces,
     );
   },
 

@@ -109,7 +109,8 @@ export function useCoreState(onToast: OnToast) {
     () =>
       BackendBridge.onVault(
         fromCore((vault) => {
-          if (vault) replace({ vault });
+          // Made already of the entries of the list before that did not change.
+          if (vault) setState((held) => ({ ...held, vault }));
           else ignoreFailure(refreshVault());
         }),
       ),

@@ -24,11 +24,12 @@ constexpr Setting kWholeHeapCollections{"JSC_useGenerationalGC", "0"};
 // A full collection throws away the compiled code of each function that has not just run and was
 // compiled more than a few seconds before; it is compiled again once it has run often enough.
 // While the user dictates, that is all of the pages' code every 15 s or so, and what the compiler
-// leaves behind each time grew by about 5 MB over 200 dictations. The interpreter alone keeps up
-// with what the pages do at a time: the studio at rest costs the same, the pages are ready as
-// soon, and a key typed into the studio shows as soon as its frame is drawn. It is slower where a
-// script goes through many objects at once: comparing the 10,000 recordings of a full vault
-// one by one took 34 to 50 ms against 7 to 10 ms with the compiler.
+// leaves behind each time grew by about 5 MB over 200 dictations. The interpreter alone costs the
+// studio at rest the same, and the pages are ready as soon. Where a script goes through many
+// objects at once it is slower: comparing the 10,000 recordings of a full vault entry by entry took
+// 34 to 50 ms against 7 to 10 ms with the compiler. Since that work moved off the pages' thread,
+// the pill's longest frame gap after a dictation with 10,000 recordings is 29 to 35 ms with the
+// interpreter alone against 21 to 28 ms with the compiler, within the 50 ms that shows no stop.
 constexpr Setting kInterpreterOnly{"JSC_useBaselineJIT", "0"};
 
 constexpr std::array kSettings{kPaintWithoutGpu, kWholeHeapCollections, kInterpreterOnly};

@@ -1,0 +1,112 @@
+// Reads the core's lists of recordings away from the page's thread.
+//
+// The core sends the whole list with every change, and both pages share one thread in one web
+// process. With 10,000 recordings, reading the list there and finding what changed took the
+// studio about 70 ms each time, and the pill stood still meanwhile. A worker reads each list and
+// compares it with the one before; the page is told only which runs of the earlier list stay, and
+// the entries that are new or changed, and puts the list together from those.
+
+import type { VaultEntry } from './types';
+
+/** What stays of the earlier list, in order: a run of its entries, or entries that are new. */
+type Piece = { from: number; count: number } | { entries: VaultEntry[] };
+type Reading = { pieces: Piece[] } | { notList: true } | { failed: string };
+
+// Runs in the worker, so it may use nothing from outside itself.
+function readInWorker() {
+  type Entry = Record<string, unknown> & { id: unknown };
+  let before: Entry[] = [];
+
+  const sameEntry = (a: Entry, b: Entry) => {
+    const keys = Object.keys(a);
+    return keys.length === Object.keys(b).length && keys.every((key) => a[key] === b[key]);
+  };
+
+  function piecesOf(next: Entry[]) {
+    const indexOf = new Map(before.map((entry, index) => [entry.id, index]));
+    const pieces: ({ from: number; count: number } | { entries: Entry[] })[] = [];
+    for (const entry of next) {
+      const at = indexOf.get(entry.id);
+      const last = pieces.at(-1);
+      if (at !== undefined && sameEntry(before[at]!, entry)) {
+        if (last && 'from' in last && last.from + last.count === at) last.count += 1;
+        else pieces.push({ from: at, count: 1 });
+      } else if (last && 'entries' in last) last.entries.push(entry);
+      else pieces.push({ entries: [entry] });
+    }
+    return pieces;
+  }
+
+  let pieces: string[] = [];
+  self.onmessage = ({ data: [piece, more] }: MessageEvent<[string, boolean]>) => {
+    pieces.push(piece);
+    if (more) return;
+    const text = pieces.join('');
+    pieces = [];
+    try {
+      const next: unknown = JSON.parse(text);
+      if (!Array.isArray(next)) return postMessage({ notList: true });
+      postMessage({ pieces: piecesOf(next) });
+      before = next;
+    } catch (error) {
+      postMessage({ failed: String(error) });
+    }
+  };
+}
+
+function startWorker(): Worker | null {
+  try {
+    const source = new Blob([`(${readInWorker})()`], { type: 'text/javascript' });
+    return new Worker(URL.createObjectURL(source));
+  } catch {
+    return null;
+  }
+}
+
+/** Lists in the order they were given, each built from the one before where it can be. */
+export class VaultReader {
+  private readonly worker = startWorker();
+  private readonly waiting: ((reading: Reading) => void)[] = [];
+  /** The list that the worker's last reading was made against the next one with. */
+  private last: VaultEntry[] = [];
+
+  /** Pieces of the payload being read here, where no worker could be had. */
+  private unread: string[] = [];
+
+  constructor() {
+    if (this.worker) this.worker.onmessage = ({ data }) => this.waiting.shift()?.(data);
+  }
+
+  /**
+   * Takes the payload's JSON text a piece at a time, as it comes. With the last piece, gives the
+   * list it holds, or undefined when the payload is no list.
+   */
+  take(piece: string, more: boolean): Promise<VaultEntry[] | undefined> | undefined {
+    if (this.worker) this.worker.postMessage([piece, more]);
+    else this.unread.push(piece);
+    if (more) return undefined;
+    const reading = this.worker ? this.nextReading() : Promise.resolve(this.readHere());
+    return reading.then((result) => this.assemble(result));
+  }
+
+  private nextReading(): Promise<Reading> {
+    return new Promise((resolve) => this.waiting.push(resolve));
+  }
+
+  private readHere(): Reading {
+    const text = this.unread.join('');
+    this.unread = [];
+    const list: unknown = JSON.parse(text);
+    return Array.isArray(list) ? { pieces: [{ entries: list }] } : { notList: true };
+  }
+
+  private assemble(reading: Reading): VaultEntry[] | undefined {
+    if ('failed' in reading) throw new Error(reading.failed);
+    if ('notList' in reading) return undefined;
+    const parts = reading.pieces.map((piece) =>
+      'entries' in piece ? piece.entries : this.last.slice(piece.from, piece.from + piece.count),
+    );
+    this.last = ([] as VaultEntry[]).concat(...parts);
+    return this.last;
+  }
+}
