@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { chmod, mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { test } from 'node:test';
+import { test } from '../support/bounded_test.mjs';
 
 import { until } from '../support/virtual_desktop/desktop.mjs';
 import { Inspector } from '../support/virtual_desktop/inspector.mjs';

@@ -3,7 +3,7 @@ import { execFileSync } from 'node:child_process';
 import { chmod, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { test } from 'node:test';
+import { test } from '../../support/bounded_test.mjs';
 
 import { until } from '../../support/virtual_desktop/desktop.mjs';
 import { Processes } from '../../support/virtual_desktop/processes.mjs';
