@@ -91,6 +91,27 @@ TEST(HitTest, LetsADragPassButKeepsAClickThatBeganOnThePill) {
   EXPECT_TRUE(should_be_interactive(pressed, kPill, true));
 }
 
+TEST(HitTest, LooksLessOftenTheLongerTheCursorNeedsToReachThePill) {
+  using std::chrono::milliseconds;
+  const struct {
+    const char* where;
+    Point cursor;
+    milliseconds pause;
+    double scale = 1;
+  } cases[] = {
+      {"on the pill", {140, 30}, milliseconds{20}},
+      {"a hand's breadth away", {140, 230}, milliseconds{20}},
+      {"across the screen", {140, 1040}, milliseconds{100}},
+      {"beside it, as far", {1180, 30}, milliseconds{100}},
+      {"on another monitor", {-4000, 30}, milliseconds{250}},
+      {"as far on a screen of twice the density", {280, 1080}, milliseconds{50}, 2},
+  };
+  for (const auto& [where, cursor, pause, scale] : cases) {
+    const HitTestSample sample{.cursor = cursor, .window = {0, 0, 280, 68}, .scale_factor = scale};
+    EXPECT_EQ(next_look_after(sample, kPill), pause) << where;
+  }
+}
+
 class OverlayTest : public PlacementTest {
  protected:
   // Relative to the window at the top of the screen.

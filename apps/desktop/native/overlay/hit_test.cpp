@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace mirel {
 namespace {
@@ -10,6 +11,10 @@ namespace {
 constexpr LogicalSize kAssumedPillSize{56, 14};
 // Leaving takes a little more than entering, so that a cursor on the edge does not flicker.
 constexpr double kHysteresis = 1.5;
+// A flick of the hand crosses a wide screen in about a fifth of a second: 1920 logical pixels.
+constexpr double kFastestPointerPxPerMs = 10;
+constexpr std::chrono::milliseconds kShortestLook{20};
+constexpr std::chrono::milliseconds kLongestLook{250};
 
 // In physical pixels of the desktop.
 struct Box {
@@ -43,6 +48,16 @@ bool is_within_round_ends(const Box& box, Point point) {
   return into_end <= 0 || std::hypot(into_end, y - box.height / 2) <= radius;
 }
 
+double distance_to(const Box& box, Point point) {
+  const double dx = std::max({box.left - point.x, 0.0, point.x - (box.left + box.width)});
+  const double dy = std::max({box.top - point.y, 0.0, point.y - (box.top + box.height)});
+  return std::hypot(dx, dy);
+}
+
+Box pill_box(const HitTestSample& sample, const std::optional<LogicalRect>& pill, double scale) {
+  return pill ? reported_box(*pill, sample.window, scale) : assumed_box(sample.window, scale);
+}
+
 }  // namespace
 
 bool should_be_interactive(const HitTestSample& sample, const std::optional<LogicalRect>& pill,
@@ -50,9 +65,18 @@ bool should_be_interactive(const HitTestSample& sample, const std::optional<Logi
   // A drag that began in another window must not be caught on its way across the pill.
   if (sample.left_button_down && !is_interactive) return false;
   const double scale = std::max(1.0, sample.scale_factor);
-  const Box box =
-      pill ? reported_box(*pill, sample.window, scale) : assumed_box(sample.window, scale);
+  const Box box = pill_box(sample, pill, scale);
   return is_within_round_ends(grown(box, is_interactive ? kHysteresis * scale : 0), sample.cursor);
+}
+
+std::chrono::milliseconds next_look_after(const HitTestSample& sample,
+                                          const std::optional<LogicalRect>& pill) {
+  const double scale = std::max(1.0, sample.scale_factor);
+  const double distance = distance_to(pill_box(sample, pill, scale), sample.cursor);
+  const double reach_ms = distance / (kFastestPointerPxPerMs * scale);
+  const auto reach = std::chrono::milliseconds(
+      static_cast<std::int64_t>(std::min(reach_ms, static_cast<double>(kLongestLook.count()))));
+  return std::clamp(reach, kShortestLook, kLongestLook);
 }
 
 }  // namespace mirel

@@ -1,6 +1,7 @@
 // Whether the overlay window takes the mouse or lets it through.
 #pragma once
 
+#include <chrono>
 #include <optional>
 
 #include "platform/screen.h"
@@ -20,5 +21,11 @@ struct HitTestSample {
 // is, a small one in the middle of the window is assumed.
 bool should_be_interactive(const HitTestSample& sample, const std::optional<LogicalRect>& pill,
                            bool is_interactive);
+
+// How long the next look may wait: as long as the quickest hand needs to bring the cursor onto the
+// pill, within bounds. Looking no more often than that costs a desktop that is left alone almost
+// nothing, and a cursor close to the pill is watched as closely as ever.
+std::chrono::milliseconds next_look_after(const HitTestSample& sample,
+                                          const std::optional<LogicalRect>& pill);
 
 }  // namespace mirel

@@ -10,7 +10,8 @@
 namespace mirel {
 namespace {
 
-constexpr auto kPollInterval = 20ms;
+// The desktop could not be read; it is asked again soon.
+constexpr auto kLookAgainAfterFailure = 20ms;
 
 std::optional<HitTestSample> take_sample(Window& window, Screen& screen) {
   const auto pointer = screen.pointer_state();
@@ -62,6 +63,9 @@ void Overlay::store_overlay_hit_rect(const LogicalRect& pill) {
   const std::lock_guard lock(mutex_);
   pill_ = is_laid_out ? std::optional(pill) : std::nullopt;
   if (pill_) window_.set_drawn_area(pill);
+  // The pill may have grown under the cursor, which the next look was timed without.
+  ++pill_reports_;
+  changed_.notify_all();
 }
 
 // A click-through window gets no mouse events, so the cursor has to be polled.
@@ -75,7 +79,9 @@ void Overlay::overlay_hittest_loop() {
     const auto sample = take_sample(window_, screen_);
     lock.lock();
     if (sample && shown_) set_interactive(should_be_interactive(*sample, pill_, interactive_));
-    changed_.wait_for(lock, kPollInterval, [this] { return !shown_ || closing_; });
+    const auto pause = sample ? next_look_after(*sample, pill_) : kLookAgainAfterFailure;
+    const auto reports = pill_reports_;
+    changed_.wait_for(lock, pause, [&] { return !shown_ || closing_ || pill_reports_ != reports; });
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -12,8 +13,9 @@
 namespace mirel {
 
 // The window in which the pill is drawn. It is larger than the pill, so it lets the mouse through
-// except while the cursor is over the pill; a thread watches for that as long as it is shown, and
-// sleeps while it is hidden. Callable from any thread; no call waits for the windows' thread.
+// except while the cursor is over the pill; a thread watches for that as long as it is shown, the
+// more closely the nearer the cursor is, and sleeps while it is hidden. Callable from any thread;
+// no call waits for the windows' thread.
 class Overlay {
  public:
   // `window` must be hidden, and both must outlive the overlay.
@@ -40,6 +42,7 @@ class Overlay {
   // waits on an atomic, and MinGW's libstdc++ 12 can miss that wake-up, so the join never returns.
   bool closing_ = false;
   bool interactive_ = false;
+  std::uint64_t pill_reports_ = 0;
   std::optional<LogicalRect> pill_;
   std::thread hit_test_thread_;
 };
