@@ -160,6 +160,6 @@ test('the idle pill breathes in few enough steps to stay cheap all day', async (
     }
     return opacities.size;
   });
-  expect(looks).toBeGreaterThan(4);
-  expect(looks).toBeLessThan(12);
+  expect(looks).toBeGreaterThan(3);
+  expect(looks).toBeLessThan(8);
 });

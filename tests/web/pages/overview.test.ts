@@ -87,10 +87,10 @@ test('the active thumbnail moves at its own pace, and rests in a window left unu
 }) => {
   await openStudio('Overview');
   await page.locator('.hud-design-card.active').waitFor();
-  // Sixty frames, a second of them: about twenty steps, however fast the display.
-  const positions = await page.evaluate(thumbnailPositions, 60);
-  expect(positions).toBeGreaterThan(10);
-  expect(positions).toBeLessThan(30);
+  // Ninety frames, a second and a half of them: about seven steps, however fast the display.
+  const positions = await page.evaluate(thumbnailPositions, 90);
+  expect(positions).toBeGreaterThan(4);
+  expect(positions).toBeLessThan(12);
 
   await page.evaluate(() => {
     document.hasFocus = () => false;

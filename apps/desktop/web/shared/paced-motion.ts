@@ -1,10 +1,10 @@
 import type { RefObject } from 'preact';
 import { useEffect } from 'preact/hooks';
 
-// The thumbnails' bars grow and shrink by at most 3 px in half a cycle, 9.4 px a second at their
-// fastest. Twenty frames a second show that in steps of half a pixel; the sixty a display offers
-// cost a window that draws without a GPU a tenth of a core, in the middle of the user's typing.
-const FRAME_MS = 50;
+// Each frame costs the engine a few milliseconds however little has moved, so the thumbnails' bars,
+// which grow and shrink by at most 3 px in half a cycle, move in a few frames a second: five show
+// each half in steps of about a pixel, at a tenth of the cost of the sixty a display offers.
+const FRAME_MS = 200;
 // A window that nobody has used for this long, in the background, shows no motion until it is.
 const UNWATCHED_MS = 5000;
 
