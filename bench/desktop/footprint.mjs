@@ -7,6 +7,8 @@ import { onFreshDesktop } from './workbench.mjs';
 
 const STARTS = 7;
 const SETTLING_MS = 4000;
+// The state that a start at login leaves for the rest of the day, the pages long since drawn.
+const IDLE_AFTER_START_MS = 15_000;
 const IDLE_MS = 30_000;
 
 async function measureStart(desktop, args) {
@@ -41,13 +43,22 @@ export function startUpFigures() {
   });
 }
 
-export function idleFigures() {
-  return onFreshDesktop({ keepIdlePillDocked: false }, async ({ vendaro }) => {
+/** The CPU of a program started at login, as a percentage of a core, once it has settled. */
+function idleCpu(config) {
+  return onFreshDesktop(config, async ({ vendaro }) => {
     const { pid } = vendaro.launch({ args: ['--autostart'] });
-    await sleep(SETTLING_MS);
+    await sleep(IDLE_AFTER_START_MS);
     const before = familyCpuMs(pid);
     await sleep(IDLE_MS);
-    const percent = (100 * (familyCpuMs(pid) - before)) / IDLE_MS;
-    return [figure('idle CPU, studio and pill hidden', percent, 0.5, '% of a core')];
+    return (100 * (familyCpuMs(pid) - before)) / IDLE_MS;
   });
+}
+
+export async function idleFigures() {
+  const docked = await idleCpu({});
+  const hidden = await idleCpu({ keepIdlePillDocked: false });
+  return [
+    figure('idle CPU, studio closed, idle pill docked', docked, 0.5, '% of a core'),
+    figure('  the same with the pill hidden too', hidden, 0.5, '% of a core'),
+  ];
 }

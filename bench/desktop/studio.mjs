@@ -11,6 +11,8 @@ import { onFreshDesktop } from './workbench.mjs';
 
 const AT_REST_AFTER_START_MS = 15_000;
 const AT_REST_MS = 10_000;
+// A studio in the background keeps its motion for a few seconds after it has lost the focus.
+const UNWATCHED_SETTLES_MS = 6000;
 const KEY_INTERVAL_MS = 30;
 const SHOWN_WITHIN_MS = 10_000;
 // A hand goes from the mouse back to the keys.
@@ -170,13 +172,21 @@ async function measureStudio({ desktop, vendaro }) {
   const window = await desktop.untilWindow(STUDIO_TITLE);
   const studio = new PageWindow(desktop, window, await inspector.attach('index.html'));
   await studio.untilShown('.hud-design-card.active');
+  const cpuAtRest = async () => {
+    const before = familyCpuMs(pid);
+    await sleep(AT_REST_MS);
+    return (100 * (familyCpuMs(pid) - before)) / AT_REST_MS;
+  };
 
-  // The user has turned to other work, and left the studio open beside it.
-  const otherWork = await desktop.openTextWindow();
+  // The user reads the Overview, in front and focused, and does nothing.
+  await desktop.focusWindow(STUDIO_TITLE);
   await sleep(startedAt + AT_REST_AFTER_START_MS - performance.now());
-  const before = familyCpuMs(pid);
-  await sleep(AT_REST_MS);
-  const atRest = (100 * (familyCpuMs(pid) - before)) / AT_REST_MS;
+  const atRest = await cpuAtRest();
+
+  // The user has turned to other work, and left the studio open behind it.
+  const otherWork = await desktop.openTextWindow();
+  await sleep(UNWATCHED_SETTLES_MS);
+  const behind = await cpuAtRest();
 
   // Back to the studio, with nothing over it that could take the mouse.
   await otherWork.process.stop();
@@ -193,13 +203,14 @@ async function measureStudio({ desktop, vendaro }) {
   for (const shortcut of SHORTCUTS) {
     captureDelays.push(...(await pressShortcut(desktop, studio, shortcut)));
   }
-  return { atRest, delays, clickDelays, captureDelays };
+  return { atRest, behind, delays, clickDelays, captureDelays };
 }
 
 export async function studioFigures() {
-  const { atRest, delays, clickDelays, captureDelays } = await onFreshDesktop({}, measureStudio);
+  const { atRest, behind, delays, clickDelays, captureDelays } = await onFreshDesktop({}, measureStudio);
   return [
-    figure('CPU, studio open on the Overview, at rest', atRest, 5, '% of a core'),
+    figure('CPU, studio in front on the Overview, at rest', atRest, 5, '% of a core'),
+    figure('  the same behind another window', behind, 5, '% of a core'),
     figure('a key typed into the studio, shown: 95th pct.', percentile(delays, 95), 50, 'ms'),
     figure(
       'a click right after a capital letter, to its mousedown: 95th pct.',
