@@ -87,10 +87,10 @@ test('the active thumbnail moves at its own pace, and rests in a window left unu
 }) => {
   await openStudio('Overview');
   await page.locator('.hud-design-card.active').waitFor();
-  // Ninety frames, a second and a half of them: about seven steps, however fast the display.
+  // Ninety frames, a second and a half of them: about six steps, however fast the display.
   const positions = await page.evaluate(thumbnailPositions, 90);
-  expect(positions).toBeGreaterThan(4);
-  expect(positions).toBeLessThan(12);
+  expect(positions).toBeGreaterThan(3);
+  expect(positions).toBeLessThan(10);
 
   await page.evaluate(() => {
     document.hasFocus = () => false;

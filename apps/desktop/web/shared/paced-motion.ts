@@ -2,9 +2,10 @@ import type { RefObject } from 'preact';
 import { useEffect } from 'preact/hooks';
 
 // Each frame costs the engine a few milliseconds however little has moved, so the thumbnails' bars,
-// which grow and shrink by at most 3 px in half a cycle, move in a few frames a second: five show
-// each half in steps of about a pixel, at a tenth of the cost of the sixty a display offers.
-const FRAME_MS = 200;
+// which grow and shrink by at most 3 px in half a cycle, move in a few frames a second: four show
+// each half in steps of under a pixel and a half, at a fifteenth of the cost of the sixty a display
+// offers.
+const FRAME_MS = 250;
 // A window that nobody has used for this long, in the background, shows no motion until it is.
 const UNWATCHED_MS = 5000;
 
