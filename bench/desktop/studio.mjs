@@ -207,7 +207,10 @@ async function measureStudio({ desktop, vendaro }) {
 }
 
 export async function studioFigures() {
-  const { atRest, behind, delays, clickDelays, captureDelays } = await onFreshDesktop({}, measureStudio);
+  const { atRest, behind, delays, clickDelays, captureDelays } = await onFreshDesktop(
+    {},
+    measureStudio,
+  );
   return [
     figure('CPU, studio in front on the Overview, at rest', atRest, 5, '% of a core'),
     figure('  the same behind another window', behind, 5, '% of a core'),
