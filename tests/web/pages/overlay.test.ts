@@ -46,6 +46,35 @@ test('each status has its own content, and the core learns the box it takes', as
   }
 });
 
+test('nothing inside the pill moves by a property that would give it a layer of its own', async ({
+  openOverlay,
+  page,
+}) => {
+  const shell = await openOverlay();
+  // Each animation inside the pill: what it moves, and the properties it moves.
+  const movedInside = () =>
+    document.getAnimations().flatMap((each) => {
+      const target = (each.effect as KeyframeEffect).target!;
+      if (!target.closest('.hud-pill') || target.matches('.hud-pill')) return [];
+      const properties =
+        each instanceof CSSTransition
+          ? [each.transitionProperty]
+          : (each.effect as KeyframeEffect).getKeyframes().flatMap(Object.keys);
+      return [{ moved: target.classList[0]!, properties }];
+    });
+  const moved = new Set<string>();
+  const layered = ['opacity', 'transform', 'translate', 'scale', 'rotate', 'filter'];
+  for (const status of ['idle', 'connecting', 'listening', 'processing', 'inserted']) {
+    await shell.emit('hud-state', { status });
+    await page.locator(`.state-${status}`).hover();
+    for (const animation of await page.evaluate(movedInside)) {
+      moved.add(animation.moved);
+      expect(animation.properties.filter((name) => layered.includes(name))).toEqual([]);
+    }
+  }
+  expect([...moved]).toEqual(expect.arrayContaining(['idle-glint', 'hud-dot']));
+});
+
 test('a message is shown as text, cut to fit the window, and whole on hover', async ({
   openOverlay,
   page,
