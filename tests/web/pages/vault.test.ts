@@ -218,3 +218,29 @@ test('each new list from the core shows whole: one more, one changed, one gone',
   await shell.emit('vault-updated', { notAList: true });
   await expect.poll(() => shell.sent('list_vault_entries')).toHaveLength(1);
 });
+
+test('the first list after the start is read as what changed since the list first shown', async ({
+  openStudio,
+  page,
+}) => {
+  // Counts the entries that come back from the reader of the lists as new or changed.
+  await page.addInitScript(() => {
+    const counted = window as unknown as { readAsNew: number };
+    counted.readAsNew = 0;
+    window.Worker = class extends Worker {
+      constructor(...given: ConstructorParameters<typeof Worker>) {
+        super(...given);
+        this.addEventListener('message', ({ data }) => {
+          for (const piece of data.pieces ?? []) counted.readAsNew += piece.entries?.length ?? 0;
+        });
+      }
+    };
+  });
+  const shown = times(50, (i) => recording(`r${i}`));
+  const shell = await openStudio('Audio Vault', { vault: shown });
+  await shell.emit('vault-updated', [recording('new'), ...shown]);
+  await expect
+    .poll(() => page.locator('.vault-transcript').first().textContent())
+    .toBe('Transcript new');
+  expect(await page.evaluate(() => (window as unknown as { readAsNew: number }).readAsNew)).toBe(1);
+});

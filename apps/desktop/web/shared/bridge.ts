@@ -65,6 +65,9 @@ const shell = () => window.__MIREL_BRIDGE__!;
 const invoke = <T = unknown>(command: string, args: object = {}) =>
   shell().invoke(command, args) as Promise<T>;
 
+/** The readers of the vault's events that are listening, which each list the core gives joins. */
+const vaultReaders = new Set<VaultReader>();
+
 async function listen(
   event: string,
   handle: (payload: unknown, more?: boolean) => void | Promise<void>,
@@ -91,7 +94,9 @@ async function copyThroughPage(text: string): Promise<void> {
 export const BackendBridge = {
   async getSnapshot(): Promise<UiSnapshot> {
     if (!isShell()) return preview().getSnapshot();
-    return normalizeSnapshot(await invoke('get_app_snapshot'));
+    const snapshot = normalizeSnapshot(await invoke('get_app_snapshot'));
+    for (const reader of vaultReaders) reader.startFrom(snapshot.vault);
+    return snapshot;
   },
 
   // Dictation
@@ -255,8 +260,9 @@ export const BackendBridge = {
   async onVault(listener: (vault?: VaultEntry[]) => void): Promise<Unsubscribe> {
     if (!isShell()) return preview().on('vault', listener);
     const reader = new VaultReader();
+    vaultReaders.add(reader);
     const asPieces = { asPieces: true };
-    return listen(
+    const unlisten = await listen(
       'mirel://vault-updated',
       async (payload, more) => {
         if (typeof payload !== 'string')
@@ -266,6 +272,10 @@ export const BackendBridge = {
       },
       asPieces,
     );
+    return () => {
+      vaultReaders.delete(reader);
+      unlisten();
+    };
   },
 
   async onKeys(listener: (pool?: UiKeyPool) => void): Promise<Unsubscribe> {

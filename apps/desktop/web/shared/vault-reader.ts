@@ -11,6 +11,7 @@ import type { VaultEntry } from './types';
 /** What stays of the earlier list, in order: a run of its entries, or entries that are new. */
 type Piece = { from: number; count: number } | { entries: VaultEntry[] };
 type Reading = { pieces: Piece[] } | { notList: true } | { failed: string };
+type Reply = Reading | { started: true };
 
 // Runs in the worker, so it may use nothing from outside itself.
 function readInWorker() {
@@ -38,7 +39,12 @@ function readInWorker() {
   }
 
   let pieces: string[] = [];
-  self.onmessage = ({ data: [piece, more] }: MessageEvent<[string, boolean]>) => {
+  self.onmessage = ({ data }: MessageEvent<[string, boolean] | { startFrom: Entry[] }>) => {
+    if (!Array.isArray(data)) {
+      before = data.startFrom;
+      return postMessage({ started: true });
+    }
+    const [piece, more] = data;
     pieces.push(piece);
     if (more) return;
     const text = pieces.join('');
@@ -66,7 +72,8 @@ function startWorker(): Worker | null {
 /** Lists in the order they were given, each built from the one before where it can be. */
 export class VaultReader {
   private readonly worker = startWorker();
-  private readonly waiting: ((reading: Reading) => void)[] = [];
+  /** What to do with each of the worker's replies to come, in the order it gives them. */
+  private readonly waiting: ((reply: Reply) => void)[] = [];
   /** The list that the worker's last reading was made against the next one with. */
   private last: VaultEntry[] = [];
 
@@ -75,6 +82,18 @@ export class VaultReader {
 
   constructor() {
     if (this.worker) this.worker.onmessage = ({ data }) => this.waiting.shift()?.(data);
+  }
+
+  /**
+   * Makes `list`, which the page was given in another way, the one that the next list is compared
+   * with. Otherwise every entry of the first list after the start comes back new, and the page
+   * builds all that it shows of them again: with 10,000 recordings that stopped both pages for
+   * a tenth of a second after the first dictation.
+   */
+  startFrom(list: VaultEntry[]): void {
+    if (!this.worker) return;
+    this.worker.postMessage({ startFrom: list });
+    this.waiting.push(() => (this.last = list));
   }
 
   /**
@@ -90,7 +109,7 @@ export class VaultReader {
   }
 
   private nextReading(): Promise<Reading> {
-    return new Promise((resolve) => this.waiting.push(resolve));
+    return new Promise((resolve) => this.waiting.push((reply) => resolve(reply as Reading)));
   }
 
   private readHere(): Reading {
