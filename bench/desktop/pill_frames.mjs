@@ -82,7 +82,7 @@ export async function pillFigures() {
       'ms',
     ),
     figure('  with the compiler of scripts on', withJit.later, LONGEST_GAP_MS, 'ms'),
-    // It stops as long with no recordings at all, while the page's own thread is free.
+    // The first of everything: the pill's first frames of each look, the studio's first new list.
     figure(
       '  after the first dictation since the start',
       withInterpreter.first,
