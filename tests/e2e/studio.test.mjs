@@ -117,10 +117,20 @@ test('on Linux the designed faces are named once the web fonts have come', async
   ]);
 });
 
-// Runs in the page. Reading the style is what starts the transitions of the changes before it.
-function runningTransitions() {
+// Runs in the page: from now on counts the transitions that a shown page starts.
+function countTransitions() {
+  if (!window.transitionsStarted) {
+    document.addEventListener('transitionrun', () => window.transitionsStarted.count++);
+  }
+  window.transitionsStarted = { count: 0 };
+}
+
+// Runs in the page. Reading the style is what starts the transitions of the changes before it,
+// even in a hidden page, which sends no events.
+function transitionsSinceCounted() {
   for (const element of document.querySelectorAll('*')) getComputedStyle(element).color;
-  return document.getAnimations().filter((animation) => animation instanceof CSSTransition).length;
+  const running = document.getAnimations().filter((each) => each instanceof CSSTransition);
+  return Math.max(running.length, window.transitionsStarted.count);
 }
 
 test('the studio starts no transitions while it is hidden, and does again once shown', async (t) => {
@@ -129,15 +139,17 @@ test('the studio starts no transitions while it is hidden, and does again once s
   await vendaro.start({ env: inspector.environment });
   const studio = await inspector.attach('index.html');
   const editor = await desktop.openTextWindow();
-  // Its Dictate button changes colour while the key is held.
+  // Its Dictate button changes colour while the key is held, and the copy button of the text heard
+  // fades in.
   const transitionsWhileDictating = async () => {
     const expected = `${editor.text}hello`;
+    await studio.evaluate(countTransitions);
     await desktop.keyboard.press(PUSH_TO_TALK);
     await vendaro.sayToService('hello');
-    const running = await studio.evaluate(runningTransitions);
+    const whileHeld = await studio.evaluate(transitionsSinceCounted);
     await desktop.keyboard.release(PUSH_TO_TALK);
     await editor.untilText(expected);
-    return running;
+    return Math.max(whileHeld, await studio.evaluate(transitionsSinceCounted));
   };
 
   assert.equal(await transitionsWhileDictating(), 0);
