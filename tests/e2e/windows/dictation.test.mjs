@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 
 import { test } from '../../support/bounded_test.mjs';
 import { SCREEN, until } from '../../support/virtual_desktop/desktop.mjs';
@@ -66,6 +67,32 @@ for (const [shortcut, key] of [
     await untilNotepadText('one two three four five');
   });
 }
+
+// As another program's newer hook can, and Windows itself once it has given up on a hook that
+// answered late. The key repeats while it is held, as a keyboard's do on Windows.
+test('push-to-talk ends when its release never reaches the hook, and works again after', async (t) => {
+  const { vendaro, probe, keyboard, untilNotepadText } = await startScene(t, {
+    config: { pushToTalkShortcut: 'F8' },
+  });
+  await keyboard.repeatHeldKeys(true);
+  t.after(() => keyboard.repeatHeldKeys(false));
+  await probe.swallowReleases(8);
+
+  await keyboard.press('F8');
+  // Held past the first repeats, however soon the words are heard.
+  await Promise.all([sleep(1500), vendaro.sayToService('the quick brown fox')]);
+  await keyboard.release('F8');
+  await untilNotepadText('the quick brown fox');
+
+  await keyboard.press('F8');
+  await vendaro.sayToService('lazy dog');
+  await keyboard.release('F8');
+  const recordings = await vendaro.untilRecordings(2);
+  assert.deepEqual(recordings.map((recording) => recording.transcript).sort(), [
+    'lazy dog',
+    'the quick brown fox',
+  ]);
+});
 
 test('Escape discards a hands-free dictation, and the shortcut ends the next one', async (t) => {
   const { vendaro, probe, keyboard, untilNotepadText } = await startScene(t);

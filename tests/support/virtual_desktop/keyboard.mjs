@@ -49,6 +49,15 @@ export class Keyboard {
     return pressedAt;
   }
 
+  /**
+   * Lets a held key repeat as a real keyboard's does, a busy machine or not, until called with
+   * false. The keys do not repeat otherwise, since a release that a busy machine delays would make
+   * them.
+   */
+  async repeatHeldKeys(on) {
+    await this.#ask(`repeat ${on ? 'on' : 'off'}`);
+  }
+
   /** Clicks a mouse button where the mouse is, with no program to start first. */
   async click(button = 1) {
     await this.#ask(`click ${button}`);

@@ -30,6 +30,11 @@ export class Probe {
     return this.#ask('window', title);
   }
 
+  /** Lets a hook newer than the program's swallow every release of the key F`number`. */
+  swallowReleases(number) {
+    return this.#ask('swallowReleases', number);
+  }
+
   hasOpenMenu() {
     return this.#ask('hasOpenMenu');
   }

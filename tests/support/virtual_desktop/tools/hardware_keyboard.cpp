@@ -1,7 +1,7 @@
 // Presses keys on Xvfb's own keyboard device, so that they count as real and not as synthetic.
-// Answers each line "press <key>", "release <key>", "click <mouse button>" or "modifiers -" with
-// the modifier mask. Clicking here, without starting a program for it, makes a click as prompt as a
-// hand's.
+// Answers each line "press <key>", "release <key>", "click <mouse button>", "repeat on|off" or
+// "modifiers -" with the modifier mask. Clicking here, without starting a program for it, makes a
+// click as prompt as a hand's.
 #include <iostream>
 #include <span>
 #include <string>
@@ -43,6 +43,9 @@ int main() {
       const unsigned button = std::stoul(name);
       for (const bool down : {true, false})
         XTestFakeButtonEvent(display, button, down, CurrentTime);
+    } else if (verb == "repeat") {
+      // The server's keys repeat as a keyboard's would, until this is said again.
+      (name == "on" ? XAutoRepeatOn : XAutoRepeatOff)(display);
     } else if (verb != "modifiers") {
       const KeyCode key = key_named(display, name);
       XTestFakeDeviceKeyEvent(display, keyboard, key, verb == "press", nullptr, 0, CurrentTime);

@@ -1,10 +1,12 @@
 // The tests' eyes and hands inside Wine. It answers each line [request, argument] with one line;
 // both are JSON.
 #include <map>
+#include <memory>
 
 #include "core/base/guarded.h"
 #include "platform/windows/services.h"
 #include "tests/support/wine/tools/lines.h"
+#include "tests/support/wine/tools/plain_hook.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,22 +41,26 @@ json describe_window(HWND window) {
 // keys that the program lets through to the focused window.
 class PassedKeys {
  public:
-  PassedKeys() {
-    hook_->start([this](KeyToken key, bool down) {
-      const auto name = kNames.find(key.kind);
-      if (name != kNames.end()) events_.lock()->push_back(name->second + (down ? " down" : " up"));
-      return false;
-    });
-  }
-
   json take() { return std::exchange(*events_.lock(), {}); }
 
  private:
   inline static const std::map<KeyKind, std::string> kNames{
       {KeyKind::RightAlt, "Alt_R"}, {KeyKind::Escape, "Escape"}, {KeyKind::LeftShift, "Shift_L"}};
   Guarded<std::vector<std::string>> events_;
-  const std::unique_ptr<KeyboardHook> hook_ = make_keyboard_hook();
+  const PlainHook hook_{[this](KeyToken key, bool down) {
+    const auto name = kNames.find(key.kind);
+    if (name != kNames.end()) events_.lock()->push_back(name->second + (down ? " down" : " up"));
+    return false;
+  }};
 };
+
+// Takes from the hooks installed before it every release of a function key, as another program's
+// newer hook may.
+std::unique_ptr<PlainHook> swallow_releases(int function_key) {
+  const KeyToken swallowed{KeyKind::Function, static_cast<std::uint8_t>(function_key)};
+  return std::make_unique<PlainHook>(
+      [swallowed](KeyToken key, bool down) { return !down && key == swallowed; });
+}
 
 class Probe {
  public:
@@ -64,6 +70,10 @@ class Probe {
     if (request == "copy") return clipboard_->write_text(argument.get<std::string>()).has_value();
     if (request == "clipboard") return clipboard_->read_text().value_or("");
     if (request == "window") return describe_window(window_titled(argument));
+    if (request == "swallowReleases") {
+      release_swallower_ = swallow_releases(argument);
+      return true;
+    }
     if (request == "hasOpenMenu") return IsWindowVisible(FindWindowW(L"#32768", nullptr)) != 0;
     if (request == "post") {
       return PostMessageW(window_titled(argument[0]), argument[1], argument[2], argument[3]) != 0;
@@ -73,6 +83,7 @@ class Probe {
 
  private:
   PassedKeys passed_keys_;
+  std::unique_ptr<PlainHook> release_swallower_;
   const std::unique_ptr<Clipboard> clipboard_ = make_clipboard();
 };
 

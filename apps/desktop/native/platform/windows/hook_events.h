@@ -11,4 +11,8 @@ namespace mirel {
 // its release.
 void note_hook_event(HeldKeys& held, const KBDLLHOOKSTRUCT& event, bool swallowed, Instant at);
 
+// Whether Windows may have given up on the hook, which it does without a word to a hook that
+// answers an event late. `now_ms` is the system's tick count as the answer is given.
+bool answered_late(const KBDLLHOOKSTRUCT& event, DWORD now_ms);
+
 }  // namespace mirel

@@ -9,6 +9,7 @@
 #include "platform/held_keys.h"
 #include "platform/windows/hook_events.h"
 #include "platform/windows/input_access.h"
+#include "platform/windows/keyboard_repeat.h"
 #include "platform/windows/real_key.h"
 #include "platform/windows/services.h"
 
@@ -25,6 +26,8 @@ constexpr std::chrono::seconds kLongestInstall{5};
 // Windows hands the hook procedure nothing of ours, but always calls it on the installing thread.
 thread_local const KeyboardHook::Handler* thread_handler = nullptr;
 thread_local HeldKeys held_keys;
+// Windows removes a hook without a word, and one put in place anew costs nothing.
+thread_local bool hook_may_be_gone = false;
 
 bool should_swallow(WPARAM message, const KBDLLHOOKSTRUCT& event) {
   const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
@@ -40,18 +43,31 @@ LRESULT CALLBACK low_level_keyboard_proc(int code, WPARAM message, LPARAM record
   call_from_system([&] { swallow = should_swallow(message, *event); });
   const LRESULT answer = swallow ? 1 : CallNextHookEx(nullptr, code, message, record);
   note_hook_event(held_keys, *event, answer != 0, std::chrono::steady_clock::now());
+  hook_may_be_gone |= answered_late(*event, GetTickCount());
   return answer;
+}
+
+using Hook = Owned<HHOOK, UnhookWindowsHookEx>;
+
+// The old hook goes first, or both would hear the events in between.
+void install(Hook& hook) {
+  hook.reset();
+  hook.reset(SetWindowsHookExW(WH_KEYBOARD_LL, low_level_keyboard_proc, nullptr, 0));
+  held_keys.note_hook_installed(std::chrono::steady_clock::now());
 }
 
 // A key that is out of reach counts as released, or push-to-talk would leave the microphone on.
 void report_missed_releases() {
   const auto is_down = [](HeldKeys::Code code) { return GetAsyncKeyState(code) < 0; };
   const bool out_of_reach = another_desktop_has_the_input() || foreground_window_outranks_us();
-  const Instant now = std::chrono::steady_clock::now();
-  for (const KeyToken key :
-       out_of_reach ? held_keys.take_all() : held_keys.take_released(is_down, now)) {
-    (*thread_handler)(key, false);
+  if (out_of_reach) {
+    for (const KeyToken key : held_keys.take_all()) (*thread_handler)(key, false);
+    return;
   }
+  held_keys.set_repeat(system_key_repeat());
+  const auto found = held_keys.look(is_down, std::chrono::steady_clock::now());
+  for (const KeyToken key : found.released) (*thread_handler)(key, false);
+  hook_may_be_gone |= found.hook_may_be_gone;
 }
 
 // How long to wait for `deadline`, which may be none.
@@ -74,12 +90,16 @@ std::optional<Instant> look_when_due(std::optional<Instant> next_look) {
 }
 
 // Windows calls the hook from inside `PeekMessageW`.
-void pump_messages_until(HANDLE stop) {
+void pump_messages_until(HANDLE stop, Hook& hook) {
   constexpr DWORD kMessageArrived = WAIT_OBJECT_0 + 1;
   std::optional<Instant> next_look;
   for (DWORD woken = kMessageArrived; woken == kMessageArrived || woken == WAIT_TIMEOUT;) {
     for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);) DispatchMessageW(&message);
     next_look = look_when_due(next_look);
+    if (std::exchange(hook_may_be_gone, false)) {
+      install(hook);
+      if (!hook) kLog.error("Failed to install Windows WH_KEYBOARD_LL hook anew");
+    }
     woken = MsgWaitForMultipleObjects(1, &stop, FALSE, milliseconds_until(next_look), QS_ALLINPUT);
   }
 }
@@ -92,11 +112,11 @@ void keyboard_hook_thread(const KeyboardHook::Handler& handler, HANDLE stop,
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
   thread_handler = &handler;
 
-  const Owned<HHOOK, UnhookWindowsHookEx> hook(
-      SetWindowsHookExW(WH_KEYBOARD_LL, low_level_keyboard_proc, nullptr, 0));
+  Hook hook;
+  install(hook);
   installed.set_value();
   if (!hook) return kLog.error("Failed to install Windows WH_KEYBOARD_LL hook");
-  pump_messages_until(stop);
+  pump_messages_until(stop, hook);
 }
 
 class LowLevelHook final : public KeyboardHook {

@@ -54,9 +54,13 @@ std::optional<KeyKind> named_key(DWORD code, bool extended) {
 
 }  // namespace
 
+bool a_finger_caused(const KBDLLHOOKSTRUCT& event) {
+  if (event.flags & LLKHF_INJECTED) return false;
+  return event.vkCode != VK_LCONTROL || !(event.scanCode & kAltGrScanCodeBit);
+}
+
 std::optional<KeyToken> real_key_of(const KBDLLHOOKSTRUCT& event) {
-  if (event.flags & LLKHF_INJECTED) return std::nullopt;
-  if (event.vkCode == VK_LCONTROL && (event.scanCode & kAltGrScanCodeBit)) return std::nullopt;
+  if (!a_finger_caused(event)) return std::nullopt;
 
   const auto code = static_cast<std::uint8_t>(event.vkCode);
   if (code >= 'A' && code <= 'Z') return KeyToken{KeyKind::Letter, code};
