@@ -1,12 +1,12 @@
 // Keys and the mouse as a quick hand gives them to the studio: each reaches the page once, in order.
 // Nothing here waits for the page between one step and the next.
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
 import { test } from '../support/bounded_test.mjs';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { until } from '../support/virtual_desktop/desktop.mjs';
 import { STUDIO_TITLE } from '../support/virtual_desktop/vendaro.mjs';
+import { webProcessesOf } from '../support/virtual_desktop/web_processes.mjs';
 import { startWindowScene } from './window_scene.mjs';
 
 const KEY_INTERVAL_MS = 30;
@@ -62,15 +62,6 @@ async function startOnSnippets(t, options) {
   await studio.click(TRIGGER);
   await studio.untilShown(`${TRIGGER}:focus`);
   return { ...scene, fields };
-}
-
-/** The web processes that the program started. */
-async function webProcessesOf(pid) {
-  const children = (await readFile(`/proc/${pid}/task/${pid}/children`, 'utf8')).match(/\d+/g);
-  const named = await Promise.all(
-    children.map(async (child) => [child, await readFile(`/proc/${child}/comm`, 'utf8')]),
-  );
-  return named.filter(([, name]) => name.startsWith('WebKitWebProces')).map(([child]) => child);
 }
 
 // Each is typed into the first field before the click into the second. WebKit sends a key that

@@ -6,9 +6,11 @@ import { test } from '../support/bounded_test.mjs';
 import { builtProgram } from '../support/virtual_desktop/build_folder.mjs';
 import { until } from '../support/virtual_desktop/desktop.mjs';
 import { PILL_TITLE, PUSH_TO_TALK, STUDIO_TITLE } from '../support/virtual_desktop/vendaro.mjs';
+import { threadCount, webProcessesOf } from '../support/virtual_desktop/web_processes.mjs';
 import { prepareScene, startScene } from './scene.mjs';
 import { findWindowOfType, startWindowScene } from './window_scene.mjs';
 
+const THREADS_OF_A_STARTED_WEB_PROCESS = 5;
 const TRAY_TITLE = 'Vendaro by Orrin .* Voice Dictation';
 const AUTOSTART_ENTRY = 'xq.dravenholt.vendaro.desktop';
 
@@ -78,6 +80,35 @@ test('once Quit waits for a text, the push-to-talk key starts nothing', async (t
     recordings,
     entries.map((entry) => entry.wavFilename),
   );
+  assert.equal(entries.length, 1);
+});
+
+// Each new web process is killed before its page can say a word, until the program gives up. Not
+// before it has started its threads: WebKit ends the program when one dies before it has told its
+// number, which it does while it runs alone.
+test('web views that keep crashing while a dictation finishes end the program as Quit does', async (t) => {
+  const { service, vendaro } = await startScene(t);
+  service.script({ sockets: [{ answerDelayMs: 600_000 }] });
+  await vendaro.dictate('hello');
+  await until('the end of the input', () => service.received.sockets[0].endedAt);
+
+  const { pid } = vendaro.process;
+  await until('the program to give up on its web views', async () => {
+    if (vendaro.process.hasExited) return true;
+    for (const web of await webProcessesOf(pid)) {
+      if ((await threadCount(web)) >= THREADS_OF_A_STARTED_WEB_PROCESS)
+        process.kill(web, 'SIGKILL');
+    }
+    return false;
+  });
+
+  assert.equal(await vendaro.process.exited, 101, vendaro.process.errorOutput);
+  await until('the message', () => vendaro.process.errorOutput.endsWith('\n'));
+  assert.match(
+    vendaro.process.errorOutput,
+    /^error while running Vendaro desktop application: the web view of the window "\w+" keeps crashing\n$/,
+  );
+  const { entries } = await vendaro.readJson('vault/vault.json');
   assert.equal(entries.length, 1);
 });
 

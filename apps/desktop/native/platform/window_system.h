@@ -24,9 +24,10 @@ class WindowSystem {
                                                         std::function<void()> on_close_request) = 0;
   virtual Result<std::unique_ptr<TrayIcon>> create_tray_icon(TraySetup setup) = 0;
 
-  // Runs until `exit`, then takes the tray icon and the windows off the screen. Fails when a web
-  // view turns out to be unusable. `on_quit_request` is called when the system asks the program to
-  // end: by a signal, or because the user logs out.
+  // Runs until `exit`, then takes the tray icon and the windows off the screen. `on_quit_request`
+  // is to end the program by the way the user's Quit takes, which calls `exit` in the end. It is
+  // called when the system asks the program to end (by a signal, or because the user logs out), and
+  // when a web view turns out to be unusable, after which `run` fails.
   virtual Result<> run(std::function<void()> on_quit_request) = 0;
   // Callable from any thread.
   virtual void exit() = 0;

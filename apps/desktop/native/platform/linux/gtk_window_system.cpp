@@ -44,8 +44,7 @@ class GtkWindowSystem final : public WindowSystem {
                                                 std::function<void()> on_close_request) override {
     auto view = std::make_unique<WebKitView>(
         web_context_, std::move(web_view), [this, label = definition.label] {
-          outcome_ = failure("the web view of the window \"{}\" keeps crashing", label);
-          exit();
+          fail(failure("the web view of the window \"{}\" keeps crashing", label));
         });
     return std::make_unique<Toplevel>(definition, std::move(view), monitors_,
                                       std::move(on_close_request));
@@ -57,6 +56,7 @@ class GtkWindowSystem final : public WindowSystem {
 
   Result<> run(std::function<void()> on_quit_request) override {
     on_quit_request_ = std::move(on_quit_request);
+    if (!outcome_) on_quit_request_();
     gtk_main();
     hide_all_windows();
     return outcome_;
@@ -65,6 +65,14 @@ class GtkWindowSystem final : public WindowSystem {
   void exit() override { exit_.wake(); }
 
  private:
+  // A web view may give up while a dictation is still finishing, which Quit lets end. The first
+  // failure is the one that `run` returns.
+  void fail(Result<> failed) {
+    if (!outcome_) return;
+    outcome_ = std::move(failed);
+    if (on_quit_request_) on_quit_request_();
+  }
+
   std::shared_ptr<MonitorList> monitors_;
   WebKitContext web_context_;
   std::function<void()> on_quit_request_;
