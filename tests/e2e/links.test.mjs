@@ -12,6 +12,7 @@ import { prepareScene } from './scene.mjs';
 const LINK = 'https://example.test/help';
 const ENGINE_SETTINGS = [
   'WEBKIT_SKIA_ENABLE_CPU_RENDERING',
+  'LP_NUM_THREADS',
   'JSC_useGenerationalGC',
   'JSC_useBaselineJIT',
 ];

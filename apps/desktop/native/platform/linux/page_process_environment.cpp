@@ -15,6 +15,13 @@ struct Setting {
 // nothing and costs memory, and where it is emulated, seconds of compiling shaders.
 constexpr Setting kPaintWithoutGpu{"WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1"};
 
+// Where the GPU is emulated, it puts the layers together on as many threads as there are cores, and
+// wakes every one of them for each frame, however small: for the docked pill's few frames a second
+// that was 15 threads, about 100 wakes and 3 ms of a core each second, more than the rest of the
+// pages' process. The pill's window is small enough for the thread that asks to do it alone. A real
+// GPU does not read this.
+constexpr Setting kOneThreadForAnEmulatedGpu{"LP_NUM_THREADS", "0"};
+
 // The engine's collector takes the young objects alone most of the time, and in about one run of
 // five it then never took the old ones again: 3 full collections against 832 young ones in 200
 // dictations, and 56 MB of garbage in the pages' process, which holds 4 MB of live objects. The
@@ -32,7 +39,8 @@ constexpr Setting kWholeHeapCollections{"JSC_useGenerationalGC", "0"};
 // interpreter alone against 21 to 28 ms with the compiler, within the 50 ms that shows no stop.
 constexpr Setting kInterpreterOnly{"JSC_useBaselineJIT", "0"};
 
-constexpr std::array kSettings{kPaintWithoutGpu, kWholeHeapCollections, kInterpreterOnly};
+constexpr std::array kSettings{kPaintWithoutGpu, kOneThreadForAnEmulatedGpu, kWholeHeapCollections,
+                               kInterpreterOnly};
 
 // The names that were not set before the program set them.
 std::vector<const char*>& added_names() {
