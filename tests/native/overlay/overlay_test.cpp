@@ -161,5 +161,22 @@ TEST_F(OverlayTest, StaysClickableWhenItIsShownAgainUnderTheCursor) {
   EXPECT_TRUE(becomes_click_through(false));
 }
 
+TEST_F(OverlayTest, LooksNoMoreWhileTheCursorRestsUntilItMovesOrThePillGrowsUnderIt) {
+  point_at(140, 60);
+  overlay.show_overlay(TopCenter);
+  overlay.store_overlay_hit_rect(kPill);
+  ASSERT_TRUE(eventually([&] { return screen.is_awaiting_pointer(); }));
+  overlay.store_overlay_hit_rect({100, 20, 80, 45});
+  EXPECT_TRUE(becomes_click_through(false));
+
+  overlay.store_overlay_hit_rect(kPill);
+  ASSERT_TRUE(becomes_click_through(true));
+  ASSERT_TRUE(eventually([&] { return screen.is_awaiting_pointer(); }));
+  const auto looks = screen.looks();
+  point_at(140, 30);
+  EXPECT_TRUE(becomes_click_through(false));
+  EXPECT_GT(screen.looks(), looks);
+}
+
 }  // namespace
 }  // namespace mirel

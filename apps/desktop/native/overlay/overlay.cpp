@@ -32,8 +32,8 @@ Overlay::~Overlay() {
   {
     const std::lock_guard lock(mutex_);
     closing_ = true;
+    wake_hit_test();
   }
-  changed_.notify_all();
   hit_test_thread_.join();
 }
 
@@ -44,7 +44,7 @@ void Overlay::show_overlay(PillPosition position) {
   const std::lock_guard lock(mutex_);
   window_.show_without_focus();
   shown_ = true;
-  changed_.notify_all();
+  wake_hit_test();
 }
 
 void Overlay::hide_overlay() {
@@ -52,10 +52,13 @@ void Overlay::hide_overlay() {
   set_interactive(false);
   window_.hide();
   shown_ = false;
+  wake_hit_test();
 }
 
 void Overlay::position_overlay(PillPosition position) {
   if (const auto origin = overlay_origin(position, window_, screen_)) window_.move_to(*origin);
+  const std::lock_guard lock(mutex_);
+  wake_hit_test();
 }
 
 void Overlay::store_overlay_hit_rect(const LogicalRect& pill) {
@@ -65,13 +68,14 @@ void Overlay::store_overlay_hit_rect(const LogicalRect& pill) {
   if (pill_) window_.set_drawn_area(pill);
   // The pill may have grown under the cursor, which the next look was timed without.
   ++pill_reports_;
-  changed_.notify_all();
+  wake_hit_test();
 }
 
 // A click-through window gets no mouse events, so the cursor has to be polled.
 void Overlay::overlay_hittest_loop() {
   set_thread_name("mirel-overlay-hittest");
   std::unique_lock lock(mutex_);
+  std::optional<HitTestSample> previous;
   while (true) {
     changed_.wait(lock, [this] { return shown_ || closing_; });
     if (closing_) return;
@@ -81,8 +85,21 @@ void Overlay::overlay_hittest_loop() {
     if (sample && shown_) set_interactive(should_be_interactive(*sample, pill_, interactive_));
     const auto pause = sample ? next_look_after(*sample, pill_) : kLookAgainAfterFailure;
     const auto reports = pill_reports_;
-    changed_.wait_for(lock, pause, [&] { return !shown_ || closing_ || pill_reports_ != reports; });
+    const auto has_changed = [&] { return !shown_ || closing_ || pill_reports_ != reports; };
+    if (changed_.wait_for(lock, pause, has_changed)) continue;
+    // The cursor may rest where it is for hours, and until it moves, it stays as far from the pill.
+    // A window that was just shown or moved may not have been where the look found it, so only a
+    // second look that finds the same lets the thread wait for the pointer.
+    if (!sample || std::exchange(previous, sample) != sample) continue;
+    lock.unlock();
+    screen_.await_pointer_change(kRestingLookInterval);
+    lock.lock();
   }
+}
+
+void Overlay::wake_hit_test() {
+  changed_.notify_all();
+  screen_.stop_awaiting_pointer();
 }
 
 void Overlay::set_interactive(bool interactive) {

@@ -14,8 +14,8 @@ namespace mirel {
 
 // The window in which the pill is drawn. It is larger than the pill, so it lets the mouse through
 // except while the cursor is over the pill; a thread watches for that as long as it is shown, the
-// more closely the nearer the cursor is, and sleeps while it is hidden. Callable from any thread;
-// no call waits for the windows' thread.
+// more closely the nearer the cursor is, and sleeps while it is hidden or the cursor rests.
+// Callable from any thread; no call waits for the windows' thread.
 class Overlay {
  public:
   // `window` must be hidden, and both must outlive the overlay.
@@ -32,6 +32,8 @@ class Overlay {
  private:
   void overlay_hittest_loop();
   void set_interactive(bool interactive);
+  // Under `mutex_`, after a change that the hit test must see at once.
+  void wake_hit_test();
 
   Window& window_;
   Screen& screen_;

@@ -1,6 +1,7 @@
 // Positions and sizes here are physical pixels of the whole desktop.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -44,6 +45,14 @@ class Screen {
   virtual std::optional<Point> cursor_position() = 0;
   // With its button, for a caller that looks many times a second: one look answers both.
   virtual std::optional<PointerState> pointer_state() = 0;
+
+  // For that caller, which need not look again as often while the pointer rests. Returns once the
+  // pointer has moved or a button has changed since the last return, once `stop_awaiting_pointer`
+  // has been called since then from any thread, or after `at_most`. A program that warps the
+  // pointer may move it unheard. A port that cannot tell returns at once, and its caller looks as
+  // often as it would without this.
+  virtual void await_pointer_change(std::chrono::milliseconds /*at_most*/) {}
+  virtual void stop_awaiting_pointer() {}
 };
 
 }  // namespace mirel

@@ -7,6 +7,7 @@
 #include "core/base/log.h"
 #include "platform/linux/services.h"
 #include "platform/linux/x11_event_thread.h"
+#include "platform/linux/x11_input_event_mask.h"
 #include "platform/linux/x11_keymap.h"
 
 #include <X11/extensions/XInput2.h>
@@ -20,21 +21,6 @@ constexpr Log kLog{"mirel_desktop_lib::hotkey::x11_hook"};
 // The device that merges all keyboards. A grab must name it: one for "all master devices" would
 // freeze the pointer instead.
 constexpr int kCoreKeyboard = 3;
-
-class InputEventMask {
- public:
-  InputEventMask(int device, std::initializer_list<int> event_types)
-      : mask_{device, static_cast<int>(bits_.size()), bits_.data()} {
-    for (const int type : event_types) XISetMask(bits_.data(), type);
-  }
-  InputEventMask(const InputEventMask&) = delete;
-
-  XIEventMask* get() { return &mask_; }
-
- private:
-  std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits_{};
-  XIEventMask mask_;
-};
 
 class X11KeyboardHook final : public KeyboardHook {
  public:

@@ -1,16 +1,43 @@
 #include "platform/linux/x11_screen.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <array>
 #include <mutex>
 
 #include "platform/linux/x11_connection.h"
+#include "platform/linux/x11_input_event_mask.h"
 
 namespace mirel {
 namespace {
 
+// A connection that hears of every move and button of the pointer. Raw events reach the root window
+// wherever the pointer is and whichever window holds it, and say nothing that has to be read.
+std::optional<XConnection> hear_pointer() {
+  auto connection = XConnection::open();
+  if (!connection) return std::nullopt;
+  int major = 2;
+  int minor = 2;
+  if (XIQueryVersion(connection->display(), &major, &minor) != Success || minor < 1) {
+    return std::nullopt;
+  }
+  InputEventMask pointer(XIAllMasterDevices,
+                         {XI_RawMotion, XI_RawButtonPress, XI_RawButtonRelease});
+  XISelectEvents(connection->display(), connection->root(), pointer.get(), 1);
+  XFlush(connection->display());
+  return std::move(*connection);
+}
+
 class X11Screen final : public Screen {
  public:
   X11Screen(XConnection connection, std::shared_ptr<MonitorList> monitors)
-      : connection_(std::move(connection)), monitors_(std::move(monitors)) {}
+      : connection_(std::move(connection)),
+        monitors_(std::move(monitors)),
+        pointer_news_(hear_pointer()),
+        stop_awaiting_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  ~X11Screen() override { close(stop_awaiting_); }
 
   std::vector<Monitor> monitors() override { return monitors_->all(); }
   std::optional<Monitor> primary_monitor() override { return monitors_->primary(); }
@@ -20,6 +47,22 @@ class X11Screen final : public Screen {
     if (!position) return std::nullopt;
     return PointerState{*position, (buttons & Button1Mask) != 0};
   }
+
+  void await_pointer_change(std::chrono::milliseconds at_most) override {
+    if (!pointer_news_) return;
+    const std::lock_guard lock(awaiting_);
+    Display* const news = pointer_news_->display();
+    if (!XPending(news)) {
+      std::array sources{pollfd{.fd = ConnectionNumber(news), .events = POLLIN},
+                         pollfd{.fd = stop_awaiting_, .events = POLLIN}};
+      poll(sources.data(), sources.size(), static_cast<int>(at_most.count()));
+    }
+    pointer_news_->discard_events();
+    eventfd_t requests = 0;
+    eventfd_read(stop_awaiting_, &requests);
+  }
+
+  void stop_awaiting_pointer() override { eventfd_write(stop_awaiting_, 1); }
 
  private:
   struct Pointer {
@@ -44,6 +87,10 @@ class X11Screen final : public Screen {
   std::mutex mutex_;
   XConnection connection_;
   std::shared_ptr<MonitorList> monitors_;
+  // Absent where the X server lacks XInput 2.1: then every wait ends at once.
+  std::optional<XConnection> pointer_news_;
+  std::mutex awaiting_;
+  int stop_awaiting_;
 };
 
 }  // namespace
