@@ -16,10 +16,10 @@ struct Setting {
 constexpr Setting kPaintWithoutGpu{"WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1"};
 
 // Where the GPU is emulated, it puts the layers together on as many threads as there are cores, and
-// wakes every one of them for each frame, however small: for the docked pill's few frames a second
-// that was 15 threads, about 100 wakes and 3 ms of a core each second, more than the rest of the
-// pages' process. The pill's window is small enough for the thread that asks to do it alone. A real
-// GPU does not read this.
+// wakes every one of them for each frame, however small. For the docked pill's few frames a second
+// that was 15 threads woken well over 100 times a second, and a third of all that the pages'
+// process spent; the one thread that asks now does it alone, in half the time that all of them
+// took. A real GPU does not read this.
 constexpr Setting kOneThreadForAnEmulatedGpu{"LP_NUM_THREADS", "0"};
 
 // The engine's collector takes the young objects alone most of the time, and in about one run of
