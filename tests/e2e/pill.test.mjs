@@ -1,4 +1,5 @@
 import assert from 'node:assert/strict';
+import { setTimeout as sleep } from 'node:timers/promises';
 
 import { test } from '../support/bounded_test.mjs';
 import { until } from '../support/virtual_desktop/desktop.mjs';
@@ -80,12 +81,60 @@ test('both pages share one web process, and come back to life after it was kille
   const studio = await open(STUDIO_TITLE, 'index.html');
   await studio.click('.nav-item', 'Audio Vault');
   const editor = await desktop.openTextWindow();
+  // The new page hands the glint to the window again, which forgot the old page's.
+  await pill.untilShown('.idle-glint.drawn-by-window');
   await pill.click('.hud-pill');
   await vendaro.sayToService('hello world');
   await pill.click('.hud-pill.state-listening');
   await editor.untilText('hello world');
   await studio.untilShown('.vault-transcript', 'hello world');
   assert.equal((await webProcesses()).length, 1);
+});
+
+test('the idle pill breathes while its page rests, and the page takes the glint back under the mouse', async (t) => {
+  const scene = await startWindowScene(t, { config: { pillPosition: 'bottom_center' } });
+  const { desktop, pill } = scene;
+  const readOwnGlint = () => {
+    const glint = document.querySelector('.idle-glint');
+    const moving = document.getAnimations().some((each) => each.playState === 'running');
+    return glint && { shown: getComputedStyle(glint).visibility === 'visible', moving };
+  };
+  const untilOwnGlint = (wanted) =>
+    until(`the page's own glint to be ${JSON.stringify(wanted)}`, async () => {
+      return JSON.stringify(await pill.evaluate(readOwnGlint)) === JSON.stringify(wanted);
+    });
+  await untilOwnGlint({ shown: false, moving: false });
+
+  const [x, y] = await pill.locate('.idle-glint');
+  const geometry = await desktop.xdotool('getwindowgeometry', pill.id);
+  const [left, top] = geometry
+    .match(/Position: (\d+),(\d+)/)
+    .slice(1)
+    .map(Number);
+  async function brightnessAt(across, down) {
+    const colour = await desktop.colourAt(left + x + across, top + y + down);
+    return [0, 2, 4].reduce((sum, at) => sum + parseInt(colour.slice(at, at + 2), 16), 0) / 3;
+  }
+  const glintShownAt = async (across) =>
+    (await brightnessAt(across, 0)) > (await brightnessAt(across, 4)) + 30;
+
+  // Over a whole breath the window draws several looks, each brighter than the pill around it.
+  const looks = new Set();
+  for (let sample = 0; sample < 12; sample++) {
+    assert.ok(await glintShownAt(0));
+    looks.add(await brightnessAt(0, 0));
+    await sleep(250);
+  }
+  assert.ok(looks.size > 1, `one look only: ${[...looks]}`);
+
+  await pill.hover('.hud-pill');
+  await untilOwnGlint({ shown: true, moving: true });
+  // Wider under the mouse than the window ever draws it.
+  await until('the page to draw its glint wider', () => glintShownAt(12));
+  await desktop.xdotool('mousemove', 0, 0);
+  await untilOwnGlint({ shown: false, moving: false });
+  assert.ok(await glintShownAt(0));
+  assert.ok(!(await glintShownAt(12)));
 });
 
 test('hovering shows the whole of a message that the pill has to cut short', async (t) => {

@@ -44,6 +44,7 @@ TEST_F(Commands, ABadRequestIsRejectedAndChangesNothing) {
       {"import_portable_config", R"({"json":"42"})", "Invalid portable configuration JSON: "},
       {"simulate_hud_state", R"({"status":" done"})", "Unknown HUD status ' done'"},
       {"get_vault_audio_base64", R"({"id":"x"})", "Audio Vault entry 'x' not found"},
+      {"set_overlay_glint", R"({"glint":{"box":[0,0,20,2]}})", "invalid args `glint` for command"},
   };
   for (const auto& given : cases) {
     EXPECT_THAT(error_of(given.command, Json::parse(given.arguments)), StartsWith(given.error));
@@ -234,6 +235,15 @@ TEST_F(Commands, ThePagesSteerTheWindowsAndTheHotkeys) {
   EXPECT_TRUE(pill().state().visible);
   call("set_overlay_hit_rect", {{"x", 1}, {"y", 2.5}, {"width", 60}, {"height", 20}});
   EXPECT_EQ(pill().state().drawn_area, (LogicalRect{1, 2.5, 60, 20}));
+  const Json glint{{"box", {{"x", 130}, {"y", 33}, {"width", 20}, {"height", 2}}},
+                   {"colours", {{{"red", 1}, {"green", 1}, {"blue", 1}, {"alpha", 0.56}}}},
+                   {"looks", {{{"opacity", 0.55}, {"stretch", 0.92}, {"seconds", 0.75}}}},
+                   {"startSeconds", 0.2}};
+  EXPECT_EQ(call("set_overlay_glint", {{"glint", glint}}), true);
+  EXPECT_EQ(pill().state().glint,
+            (Glint{{130, 33, 20, 2}, {{1, 1, 1, 0.56}}, {{0.55, 0.92, 0.75}}, 0.2}));
+  call("set_overlay_glint", {{"glint", nullptr}});
+  EXPECT_EQ(pill().state().glint, std::nullopt);
   studio().request_close();
   EXPECT_FALSE(studio().state().visible);
   call("show_studio_window");

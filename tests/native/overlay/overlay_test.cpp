@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "overlay/glint.h"
 #include "overlay/hit_test.h"
 #include "overlay/placement.h"
 #include "tests/support/desktop/fake_call.h"
@@ -176,6 +177,34 @@ TEST_F(OverlayTest, LooksNoMoreWhileTheCursorRestsUntilItMovesOrThePillGrowsUnde
   point_at(140, 30);
   EXPECT_TRUE(becomes_click_through(false));
   EXPECT_GT(screen.looks(), looks);
+}
+
+TEST_F(OverlayTest, DrawsOnlyAGlintThatAWindowCanDraw) {
+  const Glint glint{{130, 33, 20, 2}, {{1, 1, 1, 0.56}}, {{0.55, 1, 0.75}, {0.95, 1.08, 0.375}}};
+  ASSERT_EQ(overlay.show_overlay_glint(glint), true);
+  EXPECT_EQ(window.state().glint, glint);
+
+  const struct {
+    const char* what;
+    void (*spoil)(Glint&);
+  } cases[] = {
+      {"no colour", [](Glint& g) { g.colours.clear(); }},
+      {"a channel above 1", [](Glint& g) { g.colours[0].green = 2; }},
+      {"no look", [](Glint& g) { g.looks.clear(); }},
+      {"a look that never ends", [](Glint& g) { g.looks[0].seconds = 1e9; }},
+      {"a look of no time", [](Glint& g) { g.looks[1].seconds = 0; }},
+      {"an opacity that is not a number", [](Glint& g) { g.looks[0].opacity = NAN; }},
+      {"a box as large as a screen", [](Glint& g) { g.box.width = 4000; }},
+      {"a start before the loop", [](Glint& g) { g.start_seconds = -1; }},
+  };
+  for (const auto& [what, spoil] : cases) {
+    Glint spoilt = glint;
+    spoil(spoilt);
+    EXPECT_FALSE(overlay.show_overlay_glint(spoilt).has_value()) << what;
+  }
+  EXPECT_EQ(window.state().glint, glint);
+  ASSERT_EQ(overlay.show_overlay_glint(std::nullopt), true);
+  EXPECT_EQ(window.state().glint, std::nullopt);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ class FakeWindow final : public Window {
     bool click_through = false;
     Point position;
     std::optional<LogicalRect> drawn_area;
+    std::optional<Glint> glint;
     std::optional<Monitor> monitor;  // also gives the scale factor
     bool has_bounds = true;
   };
@@ -62,6 +63,10 @@ class FakeWindow final : public Window {
   void move_to(Point position) override { state_.lock()->position = position; }
   void set_click_through(bool through) override { state_.lock()->click_through = through; }
   void set_drawn_area(const LogicalRect& area) override { state_.lock()->drawn_area = area; }
+  bool show_glint(std::optional<Glint> glint) override {
+    state_.lock()->glint = std::move(glint);
+    return true;
+  }
   bool is_visible() override { return state().visible; }
   std::optional<Rect> bounds() override;
   std::optional<Monitor> current_monitor() override { return state().monitor; }

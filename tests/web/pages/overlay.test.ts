@@ -1,4 +1,5 @@
 import { HudDesigns } from '@web/shared/hud-designs';
+import type { GlintLook } from '@web/shared/types';
 import type { Page } from 'playwright-core';
 import { expect } from 'vitest';
 import { failsWith, type FakeShell } from '../support/fake-shell';
@@ -191,4 +192,53 @@ test('the idle pill breathes in few enough steps to stay cheap all day', async (
   });
   expect(looks).toBeGreaterThan(3);
   expect(looks).toBeLessThan(8);
+});
+
+test('at rest the pill hands its glint to a window that draws it, and takes it back when needed', async ({
+  openOverlay,
+  page,
+}) => {
+  const shell = await openOverlay({ commands: { set_overlay_glint: () => true } });
+  const glints = () => shell.sent('set_overlay_glint').map(({ glint }) => glint);
+  const ownGlint = () =>
+    page.locator('.idle-glint').evaluate((glint) => ({
+      shown: getComputedStyle(glint).visibility === 'visible',
+      moving: glint.getAnimations().some((each) => each.playState === 'running'),
+    }));
+
+  await expect.poll(glints).toHaveLength(1);
+  const [{ box, colours, looks }] = glints();
+  expect(box).toEqual({ x: 130, y: 33, width: 20, height: 2 });
+  expect(colours).toEqual([{ red: 1, green: 1, blue: 1, alpha: 0.56 }]);
+  const opacities = looks.map(({ opacity }: GlintLook) => opacity);
+  const stretches = looks.map(({ stretch }: GlintLook) => stretch);
+  expect([Math.min(...opacities), Math.max(...opacities)]).toEqual([0.55, 0.95]);
+  expect([Math.min(...stretches), Math.max(...stretches)]).toEqual([0.92, 1.08]);
+  expect(looks.reduce((sum: number, { seconds }: GlintLook) => sum + seconds, 0)).toBeCloseTo(3);
+  expect(await ownGlint()).toEqual({ shown: false, moving: false });
+
+  await page.locator('.hud-pill').hover();
+  await expect.poll(() => glints().at(-1)).toBeNull();
+  expect(await ownGlint()).toEqual({ shown: true, moving: true });
+  await page.mouse.move(0, 0);
+  await expect.poll(() => glints().at(-1)?.box).toEqual(box);
+
+  await shell.store({ ...shell.config, hudStyle: 'aurora_veil' });
+  await expect.poll(() => glints().at(-1)?.colours).toHaveLength(3);
+  await shell.emit('hud-state', { status: 'listening' });
+  await expect.poll(() => glints().at(-1)).toBeNull();
+});
+
+test('the pill keeps drawing its glint where the window cannot', async ({ openOverlay, page }) => {
+  const shell = await openOverlay({ commands: { set_overlay_glint: () => false } });
+  await expect.poll(() => shell.sent('set_overlay_glint')).toHaveLength(1);
+  const glint = page.locator('.idle-glint:not(.drawn-by-window)');
+  await expect
+    .poll(() => glint.evaluate((each) => each.getAnimations()[0]?.playState))
+    .toBe('running');
+  await page.locator('.hud-pill').hover();
+  await page.mouse.move(0, 0);
+  await shell.store({ ...shell.config, hudStyle: 'aurora_veil' });
+  await page.locator('.style-aurora_veil .idle-glint').waitFor();
+  expect(shell.sent('set_overlay_glint')).toHaveLength(1);
 });

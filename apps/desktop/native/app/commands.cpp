@@ -4,6 +4,7 @@
 #include "app/retranscription.h"
 #include "app/vault_commands.h"
 #include "core/config/portable_bundle.h"
+#include "overlay/glint.h"
 
 namespace mirel {
 namespace {
@@ -96,6 +97,8 @@ void App::add_window_commands() {
                 [this](double x, double y, double width, double height) {
                   overlay_.store_overlay_hit_rect({x, y, width, height});
                 });
+  commands_.add("set_overlay_glint", {"glint"},
+                [this](std::optional<Glint> glint) { return overlay_.show_overlay_glint(glint); });
   commands_.add(
       "simulate_hud_state",
       {"status", "message", "targetApp", "activeSlot", "fromSlot", "toSlot", "interimText",

@@ -4,6 +4,7 @@
 
 #include "core/base/system.h"
 #include "core/base/time.h"
+#include "overlay/glint.h"
 #include "overlay/hit_test.h"
 #include "overlay/placement.h"
 
@@ -69,6 +70,13 @@ void Overlay::store_overlay_hit_rect(const LogicalRect& pill) {
   // The pill may have grown under the cursor, which the next look was timed without.
   ++pill_reports_;
   wake_hit_test();
+}
+
+Result<bool> Overlay::show_overlay_glint(const std::optional<Glint>& glint) {
+  if (glint) {
+    if (auto checked = check_glint(*glint); !checked) return std::unexpected(checked.error());
+  }
+  return window_.show_glint(glint);
 }
 
 // A click-through window gets no mouse events, so the cursor has to be polled.

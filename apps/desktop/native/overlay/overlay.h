@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "core/base/result.h"
 #include "core/config/app_config.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -28,6 +29,9 @@ class Overlay {
   void position_overlay(PillPosition position);
   // Where the page has drawn the pill.
   void store_overlay_hit_rect(const LogicalRect& pill);
+  // Lets the window draw the idle pill's glint, so that the page can rest, or stop it. False where
+  // the window cannot, and the page has to.
+  Result<bool> show_overlay_glint(const std::optional<Glint>& glint);
 
  private:
   void overlay_hittest_loop();

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 #include "platform/web_view.h"
@@ -23,6 +24,35 @@ struct LogicalRect {
   double height = 0;
 
   bool operator==(const LogicalRect&) const = default;
+};
+
+// Each channel from 0 to 1, not multiplied by the alpha.
+struct Rgba {
+  double red = 0;
+  double green = 0;
+  double blue = 0;
+  double alpha = 0;
+
+  bool operator==(const Rgba&) const = default;
+};
+
+struct GlintLook {
+  double opacity = 1;
+  double stretch = 1;  // across, about the bar's centre
+  double seconds = 0;  // how long the look lasts
+
+  bool operator==(const GlintLook&) const = default;
+};
+
+// A small bar with round ends that a window draws over its page, going through `looks` in a loop,
+// so that the page itself can rest. Its colours are spread evenly from left to right.
+struct Glint {
+  LogicalRect box;  // unstretched
+  std::vector<Rgba> colours;
+  std::vector<GlintLook> looks;
+  double start_seconds = 0;  // how far into the loop it begins
+
+  bool operator==(const Glint&) const = default;
 };
 
 struct WindowDefinition {
@@ -59,6 +89,9 @@ class Window {
   // A transparent window draws only inside this box with round ends. Where the desktop cannot
   // blend windows, the port cuts the rest away.
   virtual void set_drawn_area(const LogicalRect& area) = 0;
+  // Draws `glint` over the page while the window is shown, or no glint. False where the port
+  // cannot draw one, and the page has to.
+  virtual bool show_glint(std::optional<Glint> glint) = 0;
 
   virtual bool is_visible() = 0;
   // With the frame.

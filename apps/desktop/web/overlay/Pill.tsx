@@ -1,9 +1,10 @@
 import { Check, CircleAlert } from 'lucide-preact';
-import { useRef } from 'preact/hooks';
+import { useRef, useState } from 'preact/hooks';
 import { BackendBridge } from '../shared/bridge';
 import type { HudStyle } from '../shared/hud-designs';
 import { ignoreFailure } from '../shared/errors';
 import type { HudStatus, PillSize, UiAudioLevels } from '../shared/types';
+import { useGlintHandover } from './glint-handover';
 import { useHitRectReport } from './hit-rect';
 import { WaveformCanvas } from './waveform/WaveformCanvas';
 
@@ -92,7 +93,9 @@ function PillContent({ status, message, design, size, levels }: PillProps) {
 export function Pill(props: PillProps) {
   const { status, message, design, size } = props;
   const pill = useRef<HTMLButtonElement>(null);
+  const [hovered, setHovered] = useState(false);
   useHitRectReport(pill, [status, design, size, message]);
+  useGlintHandover(pill, status === 'idle' && !hovered, [design, size]);
 
   const live = status === 'listening' || status === 'recovering';
   // Hovering is the one way left to read a message that the badge has cut short.
@@ -105,6 +108,8 @@ export function Pill(props: PillProps) {
       aria-label={live ? 'Stop dictation' : 'Click to toggle hands-free dictation'}
       title={live ? 'Click to stop' : (badge ?? 'Click for hands-free dictation')}
       onClick={() => ignoreFailure(BackendBridge.toggleDictation())}
+      onPointerEnter={() => setHovered(true)}
+      onPointerLeave={() => setHovered(false)}
     >
       <PillContent {...props} />
     </button>

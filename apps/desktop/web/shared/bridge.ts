@@ -23,6 +23,7 @@ import type {
   HydrogenStatus,
   KeyTestResult,
   MicrophoneInfo,
+  OverlayGlint,
   PortableConfigBundle,
   UiAudioLevels,
   UiHudState,
@@ -239,6 +240,11 @@ export const BackendBridge = {
 
   async setOverlayHitRect(rect: HitRect): Promise<void> {
     if (isShell()) await invoke('set_overlay_hit_rect', rect);
+  },
+
+  /** Whether the window now draws the glint over the page, which can rest meanwhile. */
+  async setOverlayGlint(glint: OverlayGlint | null): Promise<boolean> {
+    return isShell() && (await invoke('set_overlay_glint', { glint })) === true;
   },
 
   async setHotkeysSuspended(suspended: boolean): Promise<void> {

@@ -161,6 +161,32 @@ export interface HitRect {
   height: number;
 }
 
+/** Every channel, alpha too, from 0 to 1. */
+export interface Rgba {
+  red: number;
+  green: number;
+  blue: number;
+  alpha: number;
+}
+
+export interface GlintLook {
+  opacity: number;
+  /** Across, about the bar's centre. */
+  stretch: number;
+  seconds: number;
+}
+
+/** The idle pill's glint as the window draws it: a bar with round ends, its colours spread evenly. */
+export interface OverlayGlint {
+  /** Unstretched, in the window. */
+  box: HitRect;
+  colours: Rgba[];
+  /** Gone through in a loop. */
+  looks: GlintLook[];
+  /** How far into the loop to begin. */
+  startSeconds: number;
+}
+
 export interface VaultEntry {
   id: string;
   createdAt: string;

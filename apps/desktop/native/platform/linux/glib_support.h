@@ -40,19 +40,24 @@ class Signals {
 
   // `handler` takes exactly the signal's arguments, without the emitting object.
   void connect(gpointer source, const char* signal, auto handler) {
-    connect_function(source, signal, std::function(std::move(handler)));
+    connect_function(source, signal, std::function(std::move(handler)), {});
+  }
+  // After the object's own handler.
+  void connect_after(gpointer source, const char* signal, auto handler) {
+    connect_function(source, signal, std::function(std::move(handler)), G_CONNECT_AFTER);
   }
 
  private:
   template <class R, class... Args>
-  void connect_function(gpointer source, const char* signal, std::function<R(Args...)> handler) {
+  void connect_function(gpointer source, const char* signal, std::function<R(Args...)> handler,
+                        GConnectFlags flags) {
     using Handler = std::function<R(Args...)>;
     const auto call = +[](gpointer, Args... args, gpointer stored) {
       return (*static_cast<Handler*>(stored))(args...);
     };
     const auto release = [](gpointer stored, GClosure*) { delete static_cast<Handler*>(stored); };
     const gulong id = g_signal_connect_data(source, signal, G_CALLBACK(call),
-                                            new Handler(std::move(handler)), release, {});
+                                            new Handler(std::move(handler)), release, flags);
     connections_.emplace_back(retain(G_OBJECT(source)), id);
   }
 

@@ -88,6 +88,12 @@ Toplevel::Toplevel(const WindowDefinition& definition, std::unique_ptr<WebKitVie
     note_geometry();
     return false;
   });
+  // A glint belongs to the document that asked for it.
+  signals_.connect(view_->widget(), "load-changed", [this](WebKitLoadEvent event) {
+    if (event == WEBKIT_LOAD_COMMITTED) glint_.play(std::nullopt);
+  });
+  signals_.connect(view_->widget(), "web-process-terminated",
+                   [this](WebKitWebProcessTerminationReason) { glint_.play(std::nullopt); });
   if (definition.visible) show([this] { gtk_widget_show(widget_.get()); });
 }
 
@@ -132,6 +138,11 @@ void Toplevel::set_drawn_area(const LogicalRect& area) {
     drawn_area_ = area;
     cut_to_drawn_area();
   });
+}
+
+bool Toplevel::show_glint(std::optional<Glint> glint) {
+  queue_.post([this, glint = std::move(glint)] mutable { glint_.play(std::move(glint)); });
+  return true;
 }
 
 std::optional<Monitor> Toplevel::current_monitor() {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/base/guarded.h"
+#include "platform/linux/gtk_glint.h"
 #include "platform/linux/gtk_monitors.h"
 #include "platform/linux/gtk_support.h"
 #include "platform/linux/main_loop.h"
@@ -30,6 +31,7 @@ class Toplevel final : public Window {
   void move_to(Point position) override;
   void set_click_through(bool click_through) override;
   void set_drawn_area(const LogicalRect& area) override;
+  bool show_glint(std::optional<Glint> glint) override;
 
   bool is_visible() override { return visible_; }
   std::optional<Rect> bounds() override { return bounds_.copy(); }
@@ -48,6 +50,7 @@ class Toplevel final : public Window {
   OwnedWidget widget_;
   std::unique_ptr<WebKitView> view_;
   std::optional<LogicalRect> drawn_area_;  // only a transparent window has one
+  GlintPlayer glint_{widget_.get()};
 
   std::atomic<bool> visible_ = false;  // as last asked for
   std::atomic<int> scale_ = 1;

@@ -23,6 +23,9 @@ class MainLoopWatch {
 
   // Callable from any thread.
   void wake() { g_source_set_ready_time(source_, 0); }
+  // Ready once at a time of `g_get_monotonic_time`, unless a later call changes it.
+  void wake_at(gint64 microseconds) { g_source_set_ready_time(source_, microseconds); }
+  void never_wake() { g_source_set_ready_time(source_, -1); }
 
  private:
   MainLoopWatch(GSource* source, GSourceFunc call, std::function<void()> on_ready);

@@ -101,6 +101,8 @@ class PageWindow final : public Window, WebView, EventLoop::Resident {
 
   // Windows always blends.
   void set_drawn_area(const LogicalRect&) override {}
+  // Drawing over the web view would take a window of its own above it; the page draws its glint.
+  bool show_glint(std::optional<Glint>) override { return false; }
 
   bool is_visible() override { return IsWindowVisible(handle()); }
 
