@@ -17,6 +17,12 @@ const SAMPLES_PER_BREATH = 24;
 const EVEN_LEFT_TO_RIGHT = /^linear-gradient\((?:90deg|to right), (?:rgba?\([^)]*\)(?:, |\)$))+$/;
 const COLOUR = /rgba?\(([^)]*)\)/g;
 
+/**
+ * The pill has just started or shown the end of a dictation, when the studio in the same process is
+ * busiest; the glint waits for the page to come to rest.
+ */
+const HAND_OVER_AFTER_MS = 1000;
+
 let windowCannotDraw = false;
 
 function readColour(channels: string): Rgba | null {
@@ -123,6 +129,7 @@ export function useGlintHandover(
     let handedOver = false;
     void (async () => {
       await settled(pill.current!);
+      await new Promise((resolve) => setTimeout(resolve, HAND_OVER_AFTER_MS));
       if (!current) return;
       // Hidden first, so that the two glints are never seen together.
       glint.classList.add(DRAWN_BY_WINDOW);
