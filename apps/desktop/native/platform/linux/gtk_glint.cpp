@@ -66,6 +66,9 @@ GlintPlayer::GlintPlayer(GtkWidget* window) : window_(window) {
 }
 
 void GlintPlayer::play(std::optional<Glint> glint) {
+  // Asked to draw before its page has drawn, as when the first document commits, a window held both
+  // pages back by about 400 ms at the start.
+  if (!glint && !glint_) return;
   glint_ = std::move(glint);
   started_at_ = g_get_monotonic_time();
   drawn_.reset();
