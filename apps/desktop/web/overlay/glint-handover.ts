@@ -128,8 +128,9 @@ export function useGlintHandover(
     let current = true;
     let handedOver = false;
     void (async () => {
-      await settled(pill.current!);
       await new Promise((resolve) => setTimeout(resolve, HAND_OVER_AFTER_MS));
+      if (!current) return;
+      await settled(pill.current!);
       if (!current) return;
       // Hidden first, so that the two glints are never seen together.
       glint.classList.add(DRAWN_BY_WINDOW);
