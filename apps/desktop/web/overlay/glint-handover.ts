@@ -4,7 +4,7 @@ import { BackendBridge, isShell } from '../shared/bridge';
 import { ignoreFailure } from '../shared/errors';
 import type { GlintLook, HitRect, OverlayGlint, Rgba } from '../shared/types';
 
-/** The page's own glint shows neither while the window draws it, nor moves. */
+/** Hides the page's own glint and stops its breath while the window draws it. */
 const DRAWN_BY_WINDOW = 'drawn-by-window';
 
 /**
@@ -38,12 +38,8 @@ function readColour(channels: string): Rgba | null {
 function glintColours(style: CSSStyleDeclaration): Rgba[] | null {
   const image = style.backgroundImage;
   const painted =
-    image === 'none'
-      ? [style.backgroundColor]
-      : EVEN_LEFT_TO_RIGHT.test(image)
-        ? [...image.matchAll(COLOUR)].map((match) => match[1]!)
-        : [];
-  const colours = painted.map((each) => readColour(each.replace(/^rgba?\(|\)$/g, '')));
+    image === 'none' ? style.backgroundColor : EVEN_LEFT_TO_RIGHT.test(image) ? image : '';
+  const colours = [...painted.matchAll(COLOUR)].map((match) => readColour(match[1]!));
   return colours.length > 0 && colours.every(Boolean) ? (colours as Rgba[]) : null;
 }
 
