@@ -48,8 +48,9 @@ Result<> check_glint(const Glint& glint) {
         "to {} and a length of up to {} s.",
         kMostLooks, kWidestStretch, kLongestLookInSeconds);
   }
-  if (!is_between(glint.start_seconds, 0, kLongestLookInSeconds * kMostLooks)) {
-    return failure("The glint's start must be a time of 0 s or more.");
+  constexpr double kLongestLoopInSeconds = kLongestLookInSeconds * kMostLooks;
+  if (!is_between(glint.start_seconds, 0, kLongestLoopInSeconds)) {
+    return failure("The glint's start must lie between 0 and {} s.", kLongestLoopInSeconds);
   }
   return {};
 }
