@@ -1,6 +1,6 @@
 import { execFileSync } from 'node:child_process';
 
-import { benchProgram, figure } from '../figures.mjs';
+import { benchProgram, figure, median } from '../figures.mjs';
 
 const NANOSECONDS = { ns: 1, us: 1e3, ms: 1e6 };
 
@@ -13,12 +13,24 @@ function measure(name) {
   return { ...run, us, ms: us / 1e3 };
 }
 
+// The machine's speed drifts by a fifth from one run to the next, more than the growth that a
+// comparison of two sizes looks for: each is run in turn, this often, and its median taken.
+const ROUNDS = 5;
+
+function measureInTurn(names) {
+  const runs = names.map(() => []);
+  for (let round = 0; round < ROUNDS; round++) {
+    names.forEach((name, index) => runs[index].push(measure(name).ms));
+  }
+  return runs.map(median);
+}
+
 export function microFigures() {
   const [short, long] = [measure('finish_dictation/5'), measure('finish_dictation/3600')];
-  const [vault, doubleVault] = [
-    measure('vault_store_and_list/10000'),
-    measure('vault_store_and_list/20000'),
-  ];
+  const [vaultMs, doubleVaultMs] = measureInTurn([
+    'vault_store_and_list/10000',
+    'vault_store_and_list/20000',
+  ]);
   const keyEvent = measure('key_event');
   const [peakMb, audioMb] = [long.peak_bytes / 1e6, long.audio_bytes / 1e6];
   return [
@@ -27,7 +39,7 @@ export function microFigures() {
     figure('one key event', keyEvent.us, 1, 'µs'),
     figure('  its allocations', keyEvent.allocations, 0, ''),
     figure('one 10 ms block of 48 kHz stereo audio', measure('audio_block/48000').us, 50, 'µs'),
-    figure('storing an entry in a vault of 10,000', vault.ms, 200, 'ms'),
-    figure('  of 20,000', doubleVault.ms, 2.5 * vault.ms, 'ms', 'linear, give or take a quarter'),
+    figure('storing an entry in a vault of 10,000', vaultMs, 200, 'ms'),
+    figure('  of 20,000', doubleVaultMs, 2.5 * vaultMs, 'ms', 'linear, give or take a quarter'),
   ];
 }
