@@ -99,36 +99,87 @@ test('the active thumbnail moves at its own pace, and rests in a window left unu
   await expect.poll(() => page.evaluate(thumbnailPositions, 20)).toBe(1);
 });
 
-/** The mean brightness of a strip just under the element, where its shadow falls. */
-async function shadeUnder(page: Page, element: Locator): Promise<number> {
+/**
+ * How many pixels beside and under a card differ by more than two steps of 255 between its shadow
+ * drawn from images and the plain shadow of its style. Above the card's middle another element's
+ * shadow may lie under or over it.
+ */
+async function shadowMismatch(page: Page, element: Locator): Promise<number> {
+  // Else both would be the plain shadow.
+  expect(await element.getAttribute('data-drawn-shadow')).toBe('');
   const box = (await element.boundingBox())!;
+  const viewport = page.viewportSize()!;
+  const x = Math.max(0, Math.floor(box.x - 40));
+  const y = Math.floor(box.y + box.height / 2);
   const clip = {
-    x: box.x + box.width / 2 - 30,
-    y: Math.ceil(box.y + box.height),
-    width: 60,
-    height: 2,
+    x,
+    y,
+    width: Math.min(viewport.width, Math.ceil(box.x + box.width + 40)) - x,
+    height: Math.min(viewport.height, Math.ceil(box.y + box.height + 40)) - y,
   };
-  const png = (await page.screenshot({ clip })).toString('base64');
-  return page.evaluate(async (source) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${source}`;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    [canvas.width, canvas.height] = [image.width, image.height];
-    const context = canvas.getContext('2d')!;
-    context.drawImage(image, 0, 0);
-    const { data } = context.getImageData(0, 0, image.width, image.height);
-    let sum = 0;
-    for (let i = 0; i < data.length; i += 4) sum += data[i]! + data[i + 1]! + data[i + 2]!;
-    return sum / (data.length / 4) / 3;
-  }, png);
+  const root = page.locator('html');
+  const drawn = (await page.screenshot({ clip })).toString('base64');
+  await root.evaluate((html) => delete html.dataset.shadowImages);
+  const plain = (await page.screenshot({ clip })).toString('base64');
+  await root.evaluate((html) => (html.dataset.shadowImages = ''));
+  return page.evaluate(
+    async (sources) => {
+      const pixels = await Promise.all(
+        sources.map(async (source) => {
+          const image = new Image();
+          image.src = `data:image/png;base64,${source}`;
+          await image.decode();
+          const canvas = document.createElement('canvas');
+          [canvas.width, canvas.height] = [image.width, image.height];
+          const context = canvas.getContext('2d')!;
+          context.drawImage(image, 0, 0);
+          return context.getImageData(0, 0, image.width, image.height).data;
+        }),
+      );
+      let differing = 0;
+      for (let i = 0; i < pixels[0]!.length; i += 4) {
+        const channels = [0, 1, 2].map((at) => Math.abs(pixels[0]![i + at]! - pixels[1]![i + at]!));
+        if (Math.max(...channels) > 2) differing++;
+      }
+      return differing;
+    },
+    [drawn, plain],
+  );
 }
 
-test('the figures cast the same shadow as the cards', async ({ openStudio, page }) => {
-  await openStudio('Overview');
-  await page.locator('html[data-card-shadow]').waitFor({ state: 'attached' });
-  const bar = await shadeUnder(page, page.locator('.metrics-bar'));
-  const card = await shadeUnder(page, page.locator('.metrics-bar ~ .card').first());
-  // The fine layer is faint: it darkens the line under a card by about one step of 255.
-  expect(Math.abs(bar - card)).toBeLessThan(0.25);
+test('cards and buttons cast from images the shadows that their style gives them', async ({
+  openStudio,
+  button,
+  page,
+}) => {
+  const shell = await openStudio('Overview');
+  await page.addStyleTag({
+    content: '*, ::before { animation: none !important; transition: none !important }',
+  });
+  // The figures are shorter than their shadow's corners, the live pad is so in the dark only, the
+  // chosen design is rounded less and has a wider border, and the buttons are short, one of them
+  // narrow too, and cast another shadow, one of them with a layer inside it as well.
+  const casting = {
+    figures: page.locator('.metrics-bar'),
+    'the live pad': page.locator('.card').first(),
+    'the chosen design': page.locator('.hud-design-card.active'),
+    'the Dictate button': button('Dictate'),
+    'the copy button': button('Copy transcript'),
+  };
+  for (const theme of ['Light', 'Dark']) {
+    await button(`Theme: ${theme}`).click();
+    // The images are painted again as the theme is set.
+    await page
+      .locator(`html[data-shadow-images][data-theme="${theme.toLowerCase()}"]`)
+      .waitFor({ state: 'attached' });
+    for (const [name, element] of Object.entries(casting)) {
+      // Each shades the edge of a rounded corner in its own way, and a strong shadow shows it.
+      expect(await shadowMismatch(page, element), `${name}, ${theme}`).toBeLessThan(32);
+    }
+  }
+  // A button that turns to another colour casts that colour's shadow.
+  await shell.emit('hud-state', { status: 'listening' });
+  for (const name of ['Stop', 'Cancel dictation']) {
+    expect(await shadowMismatch(page, button(name)), name).toBeLessThan(32);
+  }
 });

@@ -130,16 +130,25 @@ test('the cards take shadows painted for the new size of a pixel, the window unc
   page,
 }) => {
   await page.addInitScript(fakePixelRatio);
-  const slice = () =>
-    page.evaluate(() =>
-      Number(document.documentElement.style.getPropertyValue('--card-shadow-fine-slice')),
-    );
+  // The image that tall cards share, and the one painted for the short figures.
+  const slices = () =>
+    page.evaluate(() => {
+      const bar = document.querySelector<HTMLElement>('.metrics-bar')!;
+      const shared = document.documentElement.style.getPropertyValue('--card-shadow-slice');
+      return [shared, bar.style.getPropertyValue('--drawn-slice')].map(parseFloat);
+    });
   await openStudio('Overview');
-  await expect.poll(slice).toBeGreaterThan(0);
-  const atOne = await slice();
+  await expect.poll(slices).toEqual([expect.any(Number), expect.any(Number)]);
+  const atOne = await slices();
   for (const ratio of [2, 1.5]) {
     await page.evaluate((next) => (window as any).changePixelRatio(next), ratio);
-    await expect.poll(slice).toBe(atOne * ratio);
+    // The figures' own image is cut at a whole pixel of the new size.
+    await expect
+      .poll(async () => {
+        const [shared, own] = await slices();
+        return [shared, Math.abs(own! - atOne[1]! * ratio) <= 1];
+      })
+      .toEqual([atOne[0]! * ratio, true]);
   }
 });
 

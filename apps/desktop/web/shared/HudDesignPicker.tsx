@@ -1,5 +1,7 @@
 import type { JSX } from 'preact';
+import { memo } from 'preact/compat';
 import { useRef } from 'preact/hooks';
+import { castShadow } from '../studio/cast-shadow';
 import { classes } from './classes';
 import { HudDesigns, type HudStyle, type ThumbnailKind } from './hud-designs';
 import { times } from './numbers';
@@ -48,7 +50,14 @@ interface HudDesignPickerProps {
   onSelect: (design: HudStyle) => void;
 }
 
-export function HudDesignPicker({ value, onSelect }: HudDesignPickerProps) {
+/**
+ * Drawn again only when the chosen design or its handler changes: the Overview that holds it is
+ * drawn again with each step of a dictation, which changes nothing here.
+ */
+export const HudDesignPicker = memo(function HudDesignPicker({
+  value,
+  onSelect,
+}: HudDesignPickerProps) {
   const grid = useRef<HTMLDivElement>(null);
   usePacedMotion(grid);
   return (
@@ -59,6 +68,7 @@ export function HudDesignPicker({ value, onSelect }: HudDesignPickerProps) {
           type="button"
           role="radio"
           aria-checked={id === value}
+          ref={castShadow}
           class={classes('hud-design-card', id === value && 'active')}
           onClick={() => onSelect(id)}
         >
@@ -70,4 +80,4 @@ export function HudDesignPicker({ value, onSelect }: HudDesignPickerProps) {
       ))}
     </div>
   );
-}
+});

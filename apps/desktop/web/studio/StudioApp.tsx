@@ -1,6 +1,6 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { isUsable } from '../shared/key-slots';
-import { followCardShadow, paintCardShadow } from './card-shadow';
+import { followShadows, paintShadows } from './cast-shadow';
 import { useCoreState } from './core-state';
 import { DictionaryView } from './dictionary/DictionaryView';
 import { ApiKeyPoolView } from './keys/ApiKeyPoolView';
@@ -20,9 +20,9 @@ export function StudioApp() {
 
   useLayoutEffect(() => {
     document.documentElement.dataset.theme = config.theme;
-    paintCardShadow();
+    paintShadows();
   }, [config.theme]);
-  useEffect(followCardShadow, []);
+  useEffect(followShadows, []);
 
   // A view opens at its top. The first one already is there, and scrolling it would make WebKit
   // lay the whole page out while it is still being built, which costs a noticeable part of start-up.

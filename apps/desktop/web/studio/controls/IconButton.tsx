@@ -1,5 +1,6 @@
 import { Check, Copy, type LucideIcon } from 'lucide-preact';
 import { classes } from '../../shared/classes';
+import { castShadow } from '../cast-shadow';
 
 interface IconButtonProps {
   label: string;
@@ -19,6 +20,7 @@ export function IconButton(props: IconButtonProps) {
   const { label, title = label, icon: Icon, size, variant, disabled, busy, expanded } = props;
   return (
     <button
+      ref={castShadow}
       type="button"
       class={classes('btn btn-icon', variant)}
       title={title}

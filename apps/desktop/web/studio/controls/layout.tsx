@@ -1,4 +1,5 @@
 import type { ComponentChildren } from 'preact';
+import { castShadow } from '../cast-shadow';
 
 interface PageProps {
   title: string;
@@ -29,7 +30,7 @@ interface CardProps {
 
 export function Card({ title, aside, roomy, children }: CardProps) {
   return (
-    <section class={roomy ? 'card' : 'card card-compact'}>
+    <section ref={castShadow} class={roomy ? 'card' : 'card card-compact'}>
       {title && (
         <div class="card-header">
           <h2 class="card-title">{title}</h2>

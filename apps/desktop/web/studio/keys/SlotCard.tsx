@@ -3,6 +3,7 @@ import type { ComponentChildren } from 'preact';
 import { useState } from 'preact/hooks';
 import { isUsable } from '../../shared/key-slots';
 import type { ApiKeySlotView } from '../../shared/types';
+import { castShadow } from '../cast-shadow';
 import { IconButton } from '../controls/IconButton';
 import { MonoBadge } from '../controls/layout';
 import { Switch } from '../controls/Switch';
@@ -145,7 +146,7 @@ export function SlotCard({ slot, cooldownSecs, actions }: DetailsProps & { actio
   );
   const row = { slot, actions, children: detailsToggle };
   return (
-    <section class={`slot-card slot-compact ${stateClass(slot)}`}>
+    <section ref={castShadow} class={`slot-card slot-compact ${stateClass(slot)}`}>
       <div class="slot-inline-row">
         <span class="slot-key-title">{keyName(slot.slot)}</span>
         {slot.hasKey ? (

@@ -2,6 +2,7 @@ import { Mic, Square, X } from 'lucide-preact';
 import { BackendBridge } from '../../shared/bridge';
 import { classes } from '../../shared/classes';
 import { ignoreFailure } from '../../shared/errors';
+import { castShadow } from '../cast-shadow';
 import type { OnToast } from '../Notice';
 
 interface DictationButtonsProps {
@@ -24,6 +25,7 @@ export function DictationButtons({ active, busy, hasKey, onToast }: DictationBut
     <>
       {active && (
         <button
+          ref={castShadow}
           type="button"
           class="btn btn-sm"
           aria-label="Cancel dictation"
@@ -34,6 +36,7 @@ export function DictationButtons({ active, busy, hasKey, onToast }: DictationBut
       )}
       <button
         key="dictate"
+        ref={castShadow}
         type="button"
         class={classes('btn btn-sm', active ? 'btn-vermilion' : 'btn-primary')}
         disabled={busy}

@@ -3,6 +3,7 @@ import { classes } from '../../shared/classes';
 import { isHealthy, KEY_SLOT_COUNT } from '../../shared/key-slots';
 import { sum } from '../../shared/numbers';
 import type { ApiKeySlotView, VaultEntry } from '../../shared/types';
+import { castShadow } from '../cast-shadow';
 
 function totalsOf(vault: VaultEntry[]) {
   return {
@@ -30,7 +31,7 @@ export function MetricsBar({ vault, slots, avgRttMs }: MetricsBarProps) {
   const { words, minutes } = useMemo(() => totalsOf(vault), [vault]);
   const healthyKeys = slots.filter(isHealthy).length;
   return (
-    <div class="metrics-bar metrics-clean">
+    <div ref={castShadow} class="metrics-bar metrics-clean">
       <Metric label="Words" value={words} />
       <Metric label="Avg RTT" value={avgRttMs === null ? '—' : `${avgRttMs} ms`} mono />
       <Metric label="Recordings" value={`${vault.length} / ${minutes}m`} mono />

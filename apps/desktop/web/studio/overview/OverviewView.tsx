@@ -1,4 +1,7 @@
+import { useCallback } from 'preact/hooks';
 import { HudDesignPicker } from '../../shared/HudDesignPicker';
+import { useLatest } from '../../shared/hooks';
+import type { HudStyle } from '../../shared/hud-designs';
 import { isUsable } from '../../shared/key-slots';
 import type { AppConfig, UiHudState, UiKeyPool, VaultEntry } from '../../shared/types';
 import { Card, MonoBadge, Page } from '../controls/layout';
@@ -44,6 +47,13 @@ export function OverviewView(props: OverviewViewProps) {
   const active = hud.status === 'listening' || hud.status === 'connecting';
   const busy = hud.status === 'processing' || hud.status === 'recovering';
   const hasKey = keyPool.slots.some(isUsable);
+  // The same function throughout, so that the picker is not drawn again for each step of a
+  // dictation; it reads the settings of the moment it is used.
+  const latest = useLatest({ config, onUpdateConfig });
+  const onDesignSelect = useCallback((hudStyle: HudStyle) => {
+    const { config, onUpdateConfig } = latest.current;
+    return onUpdateConfig({ ...config, hudStyle });
+  }, []);
   return (
     <Page title="Overview" actions={<DictationButtons {...{ active, busy, hasKey, onToast }} />}>
       <MetricsBar vault={vault} slots={keyPool.slots} avgRttMs={avgRttMs} />
@@ -54,10 +64,7 @@ export function OverviewView(props: OverviewViewProps) {
         onModeChange={(transcriptionMode) => onUpdateConfig({ ...config, transcriptionMode })}
       />
       <Card title="Pill Design">
-        <HudDesignPicker
-          value={config.hudStyle}
-          onSelect={(hudStyle) => onUpdateConfig({ ...config, hudStyle })}
-        />
+        <HudDesignPicker value={config.hudStyle} onSelect={onDesignSelect} />
       </Card>
       <SummaryBar config={config} />
     </Page>

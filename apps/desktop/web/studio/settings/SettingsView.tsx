@@ -1,3 +1,4 @@
+import { castShadow } from '../cast-shadow';
 import { BrandTitle } from '../controls/BrandTitle';
 import { Page } from '../controls/layout';
 import { BehaviourCard } from './BehaviourCard';
@@ -15,7 +16,7 @@ export function SettingsView(props: GeneralCardProps) {
       <HudCard {...props} />
       <BehaviourCard {...props} />
       <DeveloperCard {...props} />
-      <section class="card card-compact about-card">
+      <section ref={castShadow} class="card card-compact about-card">
         <BrandTitle />
         <span class="about-maker">by Orrin</span>
       </section>

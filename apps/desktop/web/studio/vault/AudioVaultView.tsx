@@ -1,6 +1,7 @@
 import { Search, Volume2 } from 'lucide-preact';
 import { useEffect, useMemo, useState } from 'preact/hooks';
 import type { AppIconsMap, VaultEntry } from '../../shared/types';
+import { castShadow } from '../cast-shadow';
 import { Page } from '../controls/layout';
 import { Segmented, type Choice } from '../controls/Segmented';
 import { TextField } from '../controls/TextField';
@@ -27,7 +28,7 @@ const CLAMPED_ROW_PX = 171;
 
 function EmptyVault() {
   return (
-    <div class="card vault-empty">
+    <div ref={castShadow} class="card vault-empty">
       <Volume2 size={24} class="ink-tertiary" />
       No recordings yet
     </div>

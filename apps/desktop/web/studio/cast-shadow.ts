@@ -1,0 +1,305 @@
+// Shadows painted once into images that frame what casts them.
+//
+// A web view that draws without a GPU blurs a shadow anew whenever anything it falls on or around
+// is drawn again: each typed letter and each blink of the caret on a card, each frame of a moving
+// thumbnail, each search in a list of recordings, each change of a button as a dictation goes on.
+// Two buttons that change cost the studio about 20 ms a frame with their shadows blurred, and
+// about 5 without them; the whole Overview drawn again took a quarter longer. An image is only
+// copied.
+//
+// An element that casts a shadow names it in `--cast-shadow`. Its outer layers are painted into an
+// image; what lies inside it stays a plain shadow, which costs little. One image, stretched along
+// the edges, frames every element that is long enough for its corners; a shorter one casts a
+// shadow of another shape, weaker along its sides, so it is painted for that element's own size.
+
+const ROOT = document.documentElement;
+// Distinct sizes of short elements come from a handful of layouts; more than this means sizes
+// that change frame by frame, whose images need not all be kept.
+const MOST_KEPT = 64;
+
+interface ShadowLayer {
+  color: string;
+  x: number;
+  y: number;
+  blur: number;
+  spread: number;
+}
+
+/** A shadow's outer layers, to paint, and its inner ones, to keep as they are. */
+interface Cast {
+  outer: ShadowLayer[];
+  inner: string;
+}
+
+const OUTER = /^(rgba?\([^)]*\)) (-?[\d.]+)px (-?[\d.]+)px ([\d.]+)px (-?[\d.]+)px$/;
+
+/** A shadow as the page computes it, or null for one whose outer layers it cannot paint. */
+function castOf(shadow: string): Cast | null {
+  const probe = document.createElement('div');
+  probe.style.cssText = 'position: absolute; visibility: hidden';
+  probe.style.boxShadow = shadow;
+  document.body.append(probe);
+  const computed = getComputedStyle(probe).boxShadow;
+  probe.remove();
+  const outer: ShadowLayer[] = [];
+  const inner: string[] = [];
+  if (computed === 'none') return { outer, inner: 'none' };
+  for (const text of computed.split(/,(?![^(]*\))/).map((layer) => layer.trim())) {
+    if (text.endsWith(' inset')) {
+      inner.push(text);
+      continue;
+    }
+    const match = OUTER.exec(text);
+    if (!match) return null;
+    const [color, x, y, blur, spread] = match.slice(1);
+    outer.push({
+      color: color!,
+      x: Number(x),
+      y: Number(y),
+      blur: Number(blur),
+      spread: Number(spread),
+    });
+  }
+  return { outer, inner: inner.join(', ') || 'none' };
+}
+
+/** The image and the border-image values that frame an element with it. */
+interface Frame {
+  url: string;
+  slice: string;
+  width: string;
+  // How far the shadow reaches out from the element.
+  outset: number;
+}
+
+/** An element's size in CSS pixels; a side left out is one long enough to be stretched. */
+interface Size {
+  width?: number;
+  height?: number;
+}
+
+// A Gaussian blur's radius is twice its deviation, and beyond three deviations nothing shows.
+function outsetOf(layers: ShadowLayer[]): number {
+  const reachOf = (layer: ShadowLayer) =>
+    Math.max(Math.abs(layer.x), Math.abs(layer.y)) + layer.spread + layer.blur * 1.5;
+  return Math.ceil(Math.max(...layers.map(reachOf))) + 1;
+}
+
+/** How short a side is that is painted as it is rather than stretched. */
+function shortOf(layers: ShadowLayer[], radius: number): number {
+  return 2 * (radius + outsetOf(layers));
+}
+
+/**
+ * An element with the shadow around it and nothing inside it, as an outer shadow is never drawn
+ * under its box. Along a side left out of `size` the element is just long enough for its two
+ * corners and the 2 px between them, which are the same along the whole edge and stretch to any
+ * length. Along a side given, it is that long and is not stretched at all.
+ */
+function paint(layers: ShadowLayer[], radius: number, scale: number, size: Size): Frame | null {
+  const outset = outsetOf(layers);
+  // How far in from either end of a side the shadow still changes along it.
+  const corner = radius + outset;
+  const [width, height] = [size.width, size.height].map((given) => given ?? 2 * corner + 2);
+  const canvas = document.createElement('canvas');
+  canvas.width = Math.round((width! + 2 * outset) * scale);
+  canvas.height = Math.round((height! + 2 * outset) * scale);
+  const context = canvas.getContext('2d');
+  if (!context) return null;
+
+  // Only the shadows are wanted, so the shape itself is drawn far off the canvas. The first layer
+  // lies on top.
+  const far = canvas.width * 2;
+  const shape = (spread: number) => {
+    context.beginPath();
+    const [x, y] = [outset - spread, outset - spread];
+    context.roundRect(x, y, width! + 2 * spread, height! + 2 * spread, radius + spread);
+    context.fill();
+  };
+  for (const layer of layers.toReversed()) {
+    context.setTransform(scale, 0, 0, scale, -far * scale, 0);
+    context.shadowColor = layer.color;
+    // Neither of these follows the canvas's scale.
+    context.shadowBlur = layer.blur * scale;
+    context.shadowOffsetX = (layer.x + far) * scale;
+    context.shadowOffsetY = layer.y * scale;
+    shape(layer.spread);
+  }
+  context.setTransform(scale, 0, 0, scale, 0, 0);
+  context.shadowColor = 'transparent';
+  context.globalCompositeOperation = 'destination-out';
+  shape(0);
+
+  // A side given is cut in two at a whole pixel, so that nothing of it is stretched.
+  const cut = (given: number | undefined, pixels: number) => {
+    const stretched = (outset + corner) * scale;
+    const [start, end] =
+      given === undefined
+        ? [stretched, stretched]
+        : [Math.floor(pixels / 2), Math.ceil(pixels / 2)];
+    return { slices: [start, end], widths: [start / scale, end / scale] };
+  };
+  const across = cut(size.height, canvas.height);
+  const along = cut(size.width, canvas.width);
+  // Top, right, bottom and left.
+  const sides = (of: 'slices' | 'widths', unit: string) =>
+    [across[of][0], along[of][1], across[of][1], along[of][0]]
+      .map((value) => `${value}${unit}`)
+      .join(' ');
+  return {
+    url: canvas.toDataURL(),
+    slice: sides('slices', ''),
+    width: sides('widths', 'px'),
+    outset,
+  };
+}
+
+/** What is painted for the current theme and size of pixel. */
+interface Look {
+  scale: number;
+  casts: Map<string, Cast | null>;
+  // An image in a style loads apart from the page, and one that is not in yet when an element is
+  // first drawn is missing from that frame and drawn again, a frame later. Each is fetched as soon
+  // as it is painted, before any element names it, and held while it may be named.
+  frames: Map<string, { frame: Frame; image: HTMLImageElement } | null>;
+}
+
+let look: Look = { scale: 1, casts: new Map(), frames: new Map() };
+
+function lookedUp<T>(cache: Map<string, T>, key: string, make: () => T): T {
+  if (cache.has(key)) return cache.get(key)!;
+  if (cache.size >= MOST_KEPT) cache.clear();
+  const made = make();
+  cache.set(key, made);
+  return made;
+}
+
+function frameOf(shadow: string, layers: ShadowLayer[], radius: number, size: Size): Frame | null {
+  const key = `${shadow}|${radius}|${size.width}|${size.height}`;
+  return (
+    lookedUp(look.frames, key, () => {
+      const frame = paint(layers, radius, look.scale, size);
+      if (!frame) return null;
+      const image = new Image();
+      image.src = frame.url;
+      return { frame, image };
+    })?.frame ?? null
+  );
+}
+
+/** Sets the custom properties that the style sheet frames an element with. */
+function setFrame(style: CSSStyleDeclaration, prefix: string, frame: Frame | null, border: number) {
+  style.setProperty(`${prefix}-image`, frame ? `url(${frame.url})` : 'none');
+  style.setProperty(`${prefix}-slice`, frame?.slice ?? '0');
+  style.setProperty(`${prefix}-width`, frame?.width ?? '0');
+  style.setProperty(`${prefix}-outset`, `${(frame?.outset ?? 0) + border}px`);
+}
+
+// The elements watched, with the size each had when it was last seen.
+const sizes = new Map<HTMLElement, { width: number; height: number }>();
+
+/** Frames an element with an image of the shadow it casts now, painted for its corners and size. */
+function frame(element: HTMLElement, width: number, height: number) {
+  const style = getComputedStyle(element);
+  const shadow = style.getPropertyValue('--cast-shadow').trim();
+  const cast = lookedUp(look.casts, shadow, () => castOf(shadow));
+  if (!cast || !ROOT.hasAttribute('data-shadow-images')) {
+    delete element.dataset.drawnShadow;
+    return;
+  }
+  const radius = parseFloat(style.borderTopLeftRadius) || 0;
+  const border = parseFloat(style.borderTopWidth) || 0;
+  let drawn: Frame | null = null;
+  if (cast.outer.length) {
+    // Too short a side is painted to the device pixel.
+    const { scale } = look;
+    const short = shortOf(cast.outer, radius);
+    const exact = (side: number) => (side < short ? Math.round(side * scale) / scale : undefined);
+    drawn = frameOf(shadow, cast.outer, radius, { width: exact(width), height: exact(height) });
+    if (!drawn) {
+      delete element.dataset.drawnShadow;
+      return;
+    }
+  }
+  setFrame(element.style, '--drawn', drawn, border);
+  element.style.setProperty('--kept-shadow', cast.inner);
+  element.dataset.drawnShadow = '';
+}
+
+const watcher = new ResizeObserver((entries) => {
+  for (const { target, borderBoxSize } of entries) {
+    const element = target as HTMLElement;
+    // An element taken out of the page is seen once more, with no size.
+    if (!element.isConnected) {
+      watcher.unobserve(element);
+      sizes.delete(element);
+      continue;
+    }
+    const { inlineSize: width, blockSize: height } = borderBoxSize[0]!;
+    sizes.set(element, { width, height });
+    frame(element, width, height);
+  }
+});
+
+// A new class may cast another shadow, as a button does when it turns from one colour to another.
+const reclassed = new MutationObserver((records) => {
+  for (const { target } of records) {
+    const element = target as HTMLElement;
+    const size = sizes.get(element);
+    if (size) frame(element, size.width, size.height);
+  }
+});
+
+/**
+ * A ref for an element that casts a shadow. Its size is first seen after the page is laid out and
+ * before it is drawn, so that even its first frame has its image. The cards of a list of
+ * recordings, many and always tall, take the shared image of the cards without it.
+ */
+export function castShadow(element: HTMLElement | null): void {
+  if (!element) return;
+  watcher.observe(element, { box: 'border-box' });
+  reclassed.observe(element, { attributeFilter: ['class'] });
+}
+
+/** Paints the images for the current theme and size of pixel, or leaves the plain shadows. */
+export function paintShadows(): void {
+  look = { scale: Math.max(1, devicePixelRatio), casts: new Map(), frames: new Map() };
+  const shadow = getComputedStyle(ROOT).getPropertyValue('--shadow-card').trim();
+  const cast = castOf(shadow);
+  const radius = parseFloat(getComputedStyle(ROOT).getPropertyValue('--radius-lg'));
+  const card = cast && radius >= 0 && frameOf(shadow, cast.outer, radius, {});
+  if (card) {
+    // Out from the padding box, past the cards' 1 px border.
+    setFrame(ROOT.style, '--card-shadow', card, 1);
+    ROOT.dataset.shadowImages = '';
+  } else {
+    delete ROOT.dataset.shadowImages;
+  }
+  for (const [element, { width, height }] of sizes) frame(element, width, height);
+}
+
+/**
+ * Paints it again whenever the system's scheme or the size of a pixel changes. The size of a pixel
+ * can change while the window keeps its size in CSS pixels, when it moves to a screen of another
+ * scale, so it is watched itself: a query that holds for the present ratio only, asked anew after
+ * each change.
+ */
+export function followShadows(): () => void {
+  const dark = matchMedia('(prefers-color-scheme: dark)');
+  let pixel: MediaQueryList;
+  const onPixelChange = () => {
+    pixel.removeEventListener('change', onPixelChange);
+    paintShadows();
+    watchPixel();
+  };
+  const watchPixel = () => {
+    pixel = matchMedia(`(resolution: ${devicePixelRatio}dppx)`);
+    pixel.addEventListener('change', onPixelChange);
+  };
+  dark.addEventListener('change', paintShadows);
+  watchPixel();
+  return () => {
+    dark.removeEventListener('change', paintShadows);
+    pixel.removeEventListener('change', onPixelChange);
+  };
+}
