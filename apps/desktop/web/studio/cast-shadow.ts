@@ -3,9 +3,9 @@
 // A web view that draws without a GPU blurs a shadow anew whenever anything it falls on or around
 // is drawn again: each typed letter and each blink of the caret on a card, each frame of a moving
 // thumbnail, each search in a list of recordings, each change of a button as a dictation goes on.
-// Two buttons that change cost the studio about 20 ms a frame with their shadows blurred, and
-// about 5 without them; the whole Overview drawn again took a quarter longer. An image is only
-// copied.
+// Drawing again the two buttons that a dictation changes took the studio about 20 ms with their
+// shadows blurred and about 5 without, and the whole Overview took about a third longer with its
+// cards' shadows blurred. An image is only copied.
 //
 // An element that casts a shadow names it in `--cast-shadow`. Its outer layers are painted into an
 // image; what lies inside it stays a plain shadow, which costs little. One image, stretched along
