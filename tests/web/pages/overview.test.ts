@@ -106,7 +106,7 @@ test('the active thumbnail moves at its own pace, and rests in a window left unu
  */
 async function shadowMismatch(page: Page, element: Locator): Promise<number> {
   // Else both would be the plain shadow.
-  expect(await element.getAttribute('data-drawn-shadow')).toBe('');
+  expect(await element.getAttribute('data-drawn-shadow')).not.toBeNull();
   const box = (await element.boundingBox())!;
   const viewport = page.viewportSize()!;
   const x = Math.max(0, Math.floor(box.x - 40));

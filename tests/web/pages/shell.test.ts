@@ -133,9 +133,11 @@ test('the cards take shadows painted for the new size of a pixel, the window unc
   // The image that tall cards share, and the one painted for the short figures.
   const slices = () =>
     page.evaluate(() => {
-      const bar = document.querySelector<HTMLElement>('.metrics-bar')!;
-      const shared = document.documentElement.style.getPropertyValue('--card-shadow-slice');
-      return [shared, bar.style.getPropertyValue('--drawn-slice')].map(parseFloat);
+      const bar = getComputedStyle(document.querySelector('.metrics-bar')!);
+      const shared = getComputedStyle(document.documentElement).getPropertyValue(
+        '--card-shadow-slice',
+      );
+      return [shared, bar.getPropertyValue('--drawn-slice')].map(parseFloat);
     });
   await openStudio('Overview');
   await expect.poll(slices).toEqual([expect.any(Number), expect.any(Number)]);

@@ -13,10 +13,6 @@
 // shadow of another shape, weaker along its sides, so it is painted for that element's own size.
 
 const ROOT = document.documentElement;
-// Distinct sizes of short elements come from a handful of layouts; more than this means sizes
-// that change frame by frame, whose images need not all be kept.
-const MOST_KEPT = 64;
-
 interface ShadowLayer {
   color: string;
   x: number;
@@ -158,41 +154,62 @@ function paint(layers: ShadowLayer[], radius: number, scale: number, size: Size)
 interface Look {
   scale: number;
   casts: Map<string, Cast | null>;
+  // The name of the rule that frames an element of each kind, or null for one that cannot be.
+  framings: Map<string, string | null>;
   // An image in a style loads apart from the page, and one that is not in yet when an element is
   // first drawn is missing from that frame and drawn again, a frame later. Each is fetched as soon
   // as it is painted, before any element names it, and held while it may be named.
-  frames: Map<string, { frame: Frame; image: HTMLImageElement } | null>;
+  images: HTMLImageElement[];
 }
 
-let look: Look = { scale: 1, casts: new Map(), frames: new Map() };
+let look: Look = { scale: 1, casts: new Map(), framings: new Map(), images: [] };
 
-function lookedUp<T>(cache: Map<string, T>, key: string, make: () => T): T {
-  if (cache.has(key)) return cache.get(key)!;
-  if (cache.size >= MOST_KEPT) cache.clear();
-  const made = make();
-  cache.set(key, made);
-  return made;
+// Each way of framing an element is a rule of its own, which the elements name: an element that
+// held the image itself would make the engine read and keep it anew for each element made, a new
+// button with each dictation.
+const framingSheet = document.createElement('style');
+// Distinct sizes of short elements come from a handful of layouts.
+const MOST_FRAMINGS = 200;
+
+function cached<T>(cache: Map<string, T>, key: string, make: () => T): T {
+  if (!cache.has(key)) cache.set(key, make());
+  return cache.get(key)!;
 }
 
-function frameOf(shadow: string, layers: ShadowLayer[], radius: number, size: Size): Frame | null {
-  const key = `${shadow}|${radius}|${size.width}|${size.height}`;
-  return (
-    lookedUp(look.frames, key, () => {
-      const frame = paint(layers, radius, look.scale, size);
-      if (!frame) return null;
+/** The custom properties that the style sheet frames an element with. */
+function framingOf(prefix: string, frame: Frame | null, border: number): string[] {
+  return [
+    `${prefix}-image: ${frame ? `url(${frame.url})` : 'none'}`,
+    `${prefix}-slice: ${frame?.slice ?? '0'}`,
+    `${prefix}-width: ${frame?.width ?? '0'}`,
+    `${prefix}-outset: ${(frame?.outset ?? 0) + border}px`,
+  ];
+}
+
+/** The name of the rule that frames an element casting `cast`, of this shape and size. */
+function framingFor(shadow: string, cast: Cast, radius: number, border: number, size: Size) {
+  const key = `${shadow}|${radius}|${border}|${size.width}|${size.height}`;
+  return cached(look.framings, key, () => {
+    const frame = cast.outer.length ? paint(cast.outer, radius, look.scale, size) : null;
+    if (cast.outer.length && !frame) return null;
+    if (frame) {
       const image = new Image();
       image.src = frame.url;
-      return { frame, image };
-    })?.frame ?? null
-  );
-}
-
-/** Sets the custom properties that the style sheet frames an element with. */
-function setFrame(style: CSSStyleDeclaration, prefix: string, frame: Frame | null, border: number) {
-  style.setProperty(`${prefix}-image`, frame ? `url(${frame.url})` : 'none');
-  style.setProperty(`${prefix}-slice`, frame?.slice ?? '0');
-  style.setProperty(`${prefix}-width`, frame?.width ?? '0');
-  style.setProperty(`${prefix}-outset`, `${(frame?.outset ?? 0) + border}px`);
+      look.images.push(image);
+    }
+    const name = `f${look.framings.size}`;
+    const rules = framingSheet.sheet!;
+    const properties = [...framingOf('--drawn', frame, border), `--kept-shadow: ${cast.inner}`];
+    rules.insertRule(
+      `[data-drawn-shadow='${name}'] { ${properties.join('; ')} }`,
+      rules.cssRules.length,
+    );
+    // Sizes that change frame by frame would add rules without end, nearly all of them unused.
+    if (look.framings.size === MOST_FRAMINGS && sizes.size < MOST_FRAMINGS / 2) {
+      queueMicrotask(paintShadows);
+    }
+    return name;
+  });
 }
 
 // The elements watched, with the size each had when it was last seen.
@@ -202,28 +219,20 @@ const sizes = new Map<HTMLElement, { width: number; height: number }>();
 function frame(element: HTMLElement, width: number, height: number) {
   const style = getComputedStyle(element);
   const shadow = style.getPropertyValue('--cast-shadow').trim();
-  const cast = lookedUp(look.casts, shadow, () => castOf(shadow));
-  if (!cast || !ROOT.hasAttribute('data-shadow-images')) {
-    delete element.dataset.drawnShadow;
-    return;
-  }
+  const cast = cached(look.casts, shadow, () => castOf(shadow));
   const radius = parseFloat(style.borderTopLeftRadius) || 0;
   const border = parseFloat(style.borderTopWidth) || 0;
-  let drawn: Frame | null = null;
-  if (cast.outer.length) {
-    // Too short a side is painted to the device pixel.
-    const { scale } = look;
-    const short = shortOf(cast.outer, radius);
-    const exact = (side: number) => (side < short ? Math.round(side * scale) / scale : undefined);
-    drawn = frameOf(shadow, cast.outer, radius, { width: exact(width), height: exact(height) });
-    if (!drawn) {
-      delete element.dataset.drawnShadow;
-      return;
-    }
-  }
-  setFrame(element.style, '--drawn', drawn, border);
-  element.style.setProperty('--kept-shadow', cast.inner);
-  element.dataset.drawnShadow = '';
+  // Too short a side is painted to the device pixel.
+  const { scale } = look;
+  const short = cast ? shortOf(cast.outer, radius) : 0;
+  const exact = (side: number) => (side < short ? Math.round(side * scale) / scale : undefined);
+  const size = { width: exact(width), height: exact(height) };
+  const name =
+    cast && ROOT.hasAttribute('data-shadow-images')
+      ? framingFor(shadow, cast, radius, border, size)
+      : null;
+  if (name) element.dataset.drawnShadow = name;
+  else delete element.dataset.drawnShadow;
 }
 
 const watcher = new ResizeObserver((entries) => {
@@ -263,14 +272,22 @@ export function castShadow(element: HTMLElement | null): void {
 
 /** Paints the images for the current theme and size of pixel, or leaves the plain shadows. */
 export function paintShadows(): void {
-  look = { scale: Math.max(1, devicePixelRatio), casts: new Map(), frames: new Map() };
+  look = {
+    scale: Math.max(1, devicePixelRatio),
+    casts: new Map(),
+    framings: new Map(),
+    images: [],
+  };
+  if (!framingSheet.isConnected) document.head.append(framingSheet);
+  const rules = framingSheet.sheet!;
+  while (rules.cssRules.length) rules.deleteRule(0);
   const shadow = getComputedStyle(ROOT).getPropertyValue('--shadow-card').trim();
   const cast = castOf(shadow);
   const radius = parseFloat(getComputedStyle(ROOT).getPropertyValue('--radius-lg'));
-  const card = cast && radius >= 0 && frameOf(shadow, cast.outer, radius, {});
+  const card = cast && radius >= 0 ? paint(cast.outer, radius, look.scale, {}) : null;
   if (card) {
-    // Out from the padding box, past the cards' 1 px border.
-    setFrame(ROOT.style, '--card-shadow', card, 1);
+    // The recordings' cards, with their 1 px border.
+    rules.insertRule(`:root { ${framingOf('--card-shadow', card, 1).join('; ')} }`);
     ROOT.dataset.shadowImages = '';
   } else {
     delete ROOT.dataset.shadowImages;
