@@ -171,6 +171,13 @@ const framingSheet = document.createElement('style');
 // Distinct sizes of short elements come from a handful of layouts.
 const MOST_FRAMINGS = 200;
 
+function fetched(frame: Frame): Frame {
+  const image = new Image();
+  image.src = frame.url;
+  look.images.push(image);
+  return frame;
+}
+
 function cached<T>(cache: Map<string, T>, key: string, make: () => T): T {
   if (!cache.has(key)) cache.set(key, make());
   return cache.get(key)!;
@@ -192,11 +199,7 @@ function framingFor(shadow: string, cast: Cast, radius: number, border: number, 
   return cached(look.framings, key, () => {
     const frame = cast.outer.length ? paint(cast.outer, radius, look.scale, size) : null;
     if (cast.outer.length && !frame) return null;
-    if (frame) {
-      const image = new Image();
-      image.src = frame.url;
-      look.images.push(image);
-    }
+    if (frame) fetched(frame);
     const name = `f${look.framings.size}`;
     const rules = framingSheet.sheet!;
     const properties = [...framingOf('--drawn', frame, border), `--kept-shadow: ${cast.inner}`];
@@ -287,7 +290,7 @@ export function paintShadows(): void {
   const card = cast && radius >= 0 ? paint(cast.outer, radius, look.scale, {}) : null;
   if (card) {
     // The recordings' cards, with their 1 px border.
-    rules.insertRule(`:root { ${framingOf('--card-shadow', card, 1).join('; ')} }`);
+    rules.insertRule(`:root { ${framingOf('--card-shadow', fetched(card), 1).join('; ')} }`);
     ROOT.dataset.shadowImages = '';
   } else {
     delete ROOT.dataset.shadowImages;
