@@ -171,6 +171,21 @@ const framingSheet = document.createElement('style');
 // Distinct sizes of short elements come from a handful of layouts.
 const MOST_FRAMINGS = 200;
 
+// A change to a style sheet has the engine work out the style of the whole page again, so the new
+// rules of a batch of elements go in together, once their names are given out.
+const unwritten: string[] = [];
+// The rules of the last look are to go first.
+let rewritten = false;
+
+function writeRules() {
+  if (!rewritten && unwritten.length === 0) return;
+  if (!framingSheet.isConnected) document.head.append(framingSheet);
+  const rules = framingSheet.sheet!;
+  if (rewritten) while (rules.cssRules.length) rules.deleteRule(0);
+  rewritten = false;
+  for (const rule of unwritten.splice(0)) rules.insertRule(rule, rules.cssRules.length);
+}
+
 function fetched(frame: Frame): Frame {
   const image = new Image();
   image.src = frame.url;
@@ -201,12 +216,8 @@ function framingFor(shadow: string, cast: Cast, radius: number, border: number, 
     if (cast.outer.length && !frame) return null;
     if (frame) fetched(frame);
     const name = `f${look.framings.size}`;
-    const rules = framingSheet.sheet!;
     const properties = [...framingOf('--drawn', frame, border), `--kept-shadow: ${cast.inner}`];
-    rules.insertRule(
-      `[data-drawn-shadow='${name}'] { ${properties.join('; ')} }`,
-      rules.cssRules.length,
-    );
+    unwritten.push(`[data-drawn-shadow='${name}'] { ${properties.join('; ')} }`);
     // Sizes that change frame by frame would add rules without end, nearly all of them unused.
     if (look.framings.size === MOST_FRAMINGS && sizes.size < MOST_FRAMINGS / 2) {
       queueMicrotask(paintShadows);
@@ -220,6 +231,10 @@ const sizes = new Map<HTMLElement, { width: number; height: number }>();
 
 /** Frames an element with an image of the shadow it casts now, painted for its corners and size. */
 function frame(element: HTMLElement, width: number, height: number) {
+  if (!ROOT.hasAttribute('data-shadow-images')) {
+    delete element.dataset.drawnShadow;
+    return;
+  }
   const style = getComputedStyle(element);
   const shadow = style.getPropertyValue('--cast-shadow').trim();
   const cast = cached(look.casts, shadow, () => castOf(shadow));
@@ -230,10 +245,7 @@ function frame(element: HTMLElement, width: number, height: number) {
   const short = cast ? shortOf(cast.outer, radius) : 0;
   const exact = (side: number) => (side < short ? Math.round(side * scale) / scale : undefined);
   const size = { width: exact(width), height: exact(height) };
-  const name =
-    cast && ROOT.hasAttribute('data-shadow-images')
-      ? framingFor(shadow, cast, radius, border, size)
-      : null;
+  const name = cast ? framingFor(shadow, cast, radius, border, size) : null;
   if (name) element.dataset.drawnShadow = name;
   else delete element.dataset.drawnShadow;
 }
@@ -251,6 +263,7 @@ const watcher = new ResizeObserver((entries) => {
     sizes.set(element, { width, height });
     frame(element, width, height);
   }
+  writeRules();
 });
 
 // A new class may cast another shadow, as a button does when it turns from one colour to another.
@@ -260,6 +273,7 @@ const reclassed = new MutationObserver((records) => {
     const size = sizes.get(element);
     if (size) frame(element, size.width, size.height);
   }
+  writeRules();
 });
 
 /**
@@ -275,27 +289,27 @@ export function castShadow(element: HTMLElement | null): void {
 
 /** Paints the images for the current theme and size of pixel, or leaves the plain shadows. */
 export function paintShadows(): void {
+  const shadow = getComputedStyle(ROOT).getPropertyValue('--shadow-card').trim();
+  const radius = parseFloat(getComputedStyle(ROOT).getPropertyValue('--radius-lg'));
   look = {
     scale: Math.max(1, devicePixelRatio),
     casts: new Map(),
     framings: new Map(),
     images: [],
   };
-  if (!framingSheet.isConnected) document.head.append(framingSheet);
-  const rules = framingSheet.sheet!;
-  while (rules.cssRules.length) rules.deleteRule(0);
-  const shadow = getComputedStyle(ROOT).getPropertyValue('--shadow-card').trim();
+  unwritten.length = 0;
+  rewritten = true;
   const cast = castOf(shadow);
-  const radius = parseFloat(getComputedStyle(ROOT).getPropertyValue('--radius-lg'));
   const card = cast && radius >= 0 ? paint(cast.outer, radius, look.scale, {}) : null;
   if (card) {
     // The recordings' cards, with their 1 px border.
-    rules.insertRule(`:root { ${framingOf('--card-shadow', fetched(card), 1).join('; ')} }`);
+    unwritten.push(`:root { ${framingOf('--card-shadow', fetched(card), 1).join('; ')} }`);
     ROOT.dataset.shadowImages = '';
   } else {
     delete ROOT.dataset.shadowImages;
   }
   for (const [element, { width, height }] of sizes) frame(element, width, height);
+  writeRules();
 }
 
 /**
