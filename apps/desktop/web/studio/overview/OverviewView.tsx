@@ -1,5 +1,5 @@
 import { useCallback } from 'preact/hooks';
-import { HudDesignPicker } from '../../shared/HudDesignPicker';
+import { HudDesignPicker } from '../controls/HudDesignPicker';
 import { useLatest } from '../../shared/hooks';
 import type { HudStyle } from '../../shared/hud-designs';
 import { isUsable } from '../../shared/key-slots';

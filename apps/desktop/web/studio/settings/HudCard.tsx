@@ -1,5 +1,5 @@
 import { PILL_SIZES } from '../../shared/hud-designs';
-import { HudDesignPicker } from '../../shared/HudDesignPicker';
+import { HudDesignPicker } from '../controls/HudDesignPicker';
 import { Card } from '../controls/layout';
 import { Segmented } from '../controls/Segmented';
 import { SwitchRow } from '../controls/Switch';

@@ -1,11 +1,11 @@
 import type { JSX } from 'preact';
 import { memo } from 'preact/compat';
 import { useRef } from 'preact/hooks';
-import { castShadow } from '../studio/cast-shadow';
-import { classes } from './classes';
-import { HudDesigns, type HudStyle, type ThumbnailKind } from './hud-designs';
-import { times } from './numbers';
-import { usePacedMotion } from './paced-motion';
+import { classes } from '../../shared/classes';
+import { HudDesigns, type HudStyle, type ThumbnailKind } from '../../shared/hud-designs';
+import { times } from '../../shared/numbers';
+import { usePacedMotion } from '../../shared/paced-motion';
+import { castShadow } from '../cast-shadow';
 
 const marks = (count: number) => times(count, () => <i />);
 
