@@ -95,6 +95,45 @@ test('exported settings land in the chosen file, and importing it applies them',
   assert.deepEqual(await vendaro.readJson('config.json'), bundle.config);
 });
 
+// Runs in the page: from now on notes each element that names its shadow's image before the image
+// has come in, which it would be drawn without any shadow until it came.
+function noteShadowsNamedEarly() {
+  // The address of the image that frames an element, or '' for none.
+  window.shadowImageOf = (element) =>
+    getComputedStyle(element)
+      .getPropertyValue('--drawn-image')
+      .replace(/^\s*url\(|\)\s*$/g, '')
+      // The engine gives the address back with its punctuation escaped.
+      .replace(/\\(.)/g, '$1');
+  window.namedEarly = [];
+  new MutationObserver((records) => {
+    for (const { target } of records) {
+      if (!target.dataset.drawnShadow) continue;
+      // One that has come is there at once for another image of the same address.
+      const image = new Image();
+      image.src = window.shadowImageOf(target);
+      if (!image.complete) window.namedEarly.push(target.className);
+    }
+  }).observe(document.body, { subtree: true, attributeFilter: ['data-drawn-shadow'] });
+}
+
+test('in a theme just chosen, no card or button is drawn without its shadow', async (t) => {
+  const { studio } = await startWindowScene(t, { config: { theme: 'light' } });
+  await studio.untilShown('html[data-shadow-images] .metrics-bar[data-drawn-shadow]');
+  await studio.evaluate(noteShadowsNamedEarly);
+  const figuresImage = () =>
+    studio.evaluate(() => window.shadowImageOf(document.querySelector('.metrics-bar')));
+  const inLight = await figuresImage();
+
+  await studio.click('button[aria-label="Theme: Dark"]');
+  await studio.untilShown('html[data-theme=dark][data-shadow-images]');
+  await until('the figures to take their dark image', async () => {
+    const image = await figuresImage();
+    return image !== inLight && image !== '';
+  });
+  assert.deepEqual(await studio.evaluate(() => window.namedEarly), []);
+});
+
 test('on Linux the designed faces are named once the web fonts have come', async (t) => {
   const { studio } = await startWindowScene(t);
   await studio.untilShown('.metric-value.mono');

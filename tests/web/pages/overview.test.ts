@@ -105,8 +105,8 @@ test('the active thumbnail moves at its own pace, and rests in a window left unu
  * shadow may lie under or over it.
  */
 async function shadowMismatch(page: Page, element: Locator): Promise<number> {
-  // Else both would be the plain shadow.
-  expect(await element.getAttribute('data-drawn-shadow')).not.toBeNull();
+  // Else both would be the plain shadow. An element takes its image a moment after it has come.
+  await expect.poll(() => element.getAttribute('data-drawn-shadow')).not.toBeNull();
   const box = (await element.boundingBox())!;
   const viewport = page.viewportSize()!;
   const x = Math.max(0, Math.floor(box.x - 40));

@@ -140,7 +140,8 @@ test('the cards take shadows painted for the new size of a pixel, the window unc
       return [shared, bar.getPropertyValue('--drawn-slice')].map(parseFloat);
     });
   await openStudio('Overview');
-  await expect.poll(slices).toEqual([expect.any(Number), expect.any(Number)]);
+  // An element takes its image a moment after it has come.
+  await expect.poll(async () => (await slices()).every(Number.isFinite)).toBe(true);
   const atOne = await slices();
   for (const ratio of [2, 1.5]) {
     await page.evaluate((next) => (window as any).changePixelRatio(next), ratio);

@@ -27,34 +27,62 @@ interface Cast {
   inner: string;
 }
 
-const OUTER = /^(rgba?\([^)]*\)) (-?[\d.]+)px (-?[\d.]+)px ([\d.]+)px (-?[\d.]+)px$/;
+// Splits at each separator that lies outside parentheses.
+function splitOutside(text: string, separator: RegExp): string[] {
+  const parts: string[] = [];
+  let [depth, begun] = [0, 0];
+  for (let at = 0; at < text.length; at++) {
+    const char = text[at]!;
+    if (char === '(') depth++;
+    else if (char === ')') depth--;
+    else if (depth === 0 && separator.test(char)) {
+      parts.push(text.slice(begun, at));
+      begun = at + 1;
+    }
+  }
+  parts.push(text.slice(begun));
+  return parts.map((part) => part.trim()).filter(Boolean);
+}
 
-/** A shadow as the page computes it, or null for one whose outer layers it cannot paint. */
-function castOf(shadow: string): Cast | null {
-  const probe = document.createElement('div');
-  probe.style.cssText = 'position: absolute; visibility: hidden';
-  probe.style.boxShadow = shadow;
-  document.body.append(probe);
-  const computed = getComputedStyle(probe).boxShadow;
-  probe.remove();
+const LENGTH = /^(-?[\d.]+)(px)?$/;
+
+/** A colour that a canvas understands, with the page's choice between light and dark made. */
+function resolvedColor(color: string, dark: boolean): string {
+  const choice = /^light-dark\((.*)\)$/.exec(color);
+  if (!choice) return color;
+  const [light, darker] = splitOutside(choice[1]!, /,/);
+  return resolvedColor((dark ? darker : light) ?? '', dark);
+}
+
+/**
+ * A shadow as its custom property holds it, or null for one whose outer layers cannot be painted.
+ * It is read as text rather than through a probe element's computed style: each probe had the
+ * engine work out the style of the whole page again.
+ */
+function castOf(shadow: string, dark: boolean): Cast | null {
   const outer: ShadowLayer[] = [];
   const inner: string[] = [];
-  if (computed === 'none') return { outer, inner: 'none' };
-  for (const text of computed.split(/,(?![^(]*\))/).map((layer) => layer.trim())) {
-    if (text.endsWith(' inset')) {
-      inner.push(text);
+  if (shadow === 'none' || shadow === '') return { outer, inner: 'none' };
+  for (const layer of splitOutside(shadow, /,/)) {
+    const words = splitOutside(layer, /\s/);
+    if (words.includes('inset')) {
+      inner.push(layer);
       continue;
     }
-    const match = OUTER.exec(text);
-    if (!match) return null;
-    const [color, x, y, blur, spread] = match.slice(1);
-    outer.push({
-      color: color!,
-      x: Number(x),
-      y: Number(y),
-      blur: Number(blur),
-      spread: Number(spread),
-    });
+    const lengths: number[] = [];
+    const colors: string[] = [];
+    for (const word of words) {
+      const length = LENGTH.exec(word);
+      // Only zero may go without its unit, and only pixels are painted.
+      if (length && (length[2] || Number(length[1]) === 0)) lengths.push(Number(length[1]));
+      else if (/^[a-z#]/i.test(word)) colors.push(word);
+      else return null;
+    }
+    // Without a colour the shadow takes the element's own, which may differ from one to the next.
+    if (lengths.length < 2 || lengths.length > 4 || colors.length !== 1) return null;
+    const [x, y, blur = 0, spread = 0] = lengths as [number, number, number?, number?];
+    if (blur < 0) return null;
+    outer.push({ color: resolvedColor(colors[0]!, dark), x, y, blur, spread });
   }
   return { outer, inner: inner.join(', ') || 'none' };
 }
@@ -86,6 +114,16 @@ function shortOf(layers: ShadowLayer[], radius: number): number {
   return 2 * (radius + outsetOf(layers));
 }
 
+/** Whether a canvas takes a colour, which it shows by keeping what it had for one it does not. */
+function understood(context: CanvasRenderingContext2D, color: string): boolean {
+  const [first, second] = ['red', 'blue'].map((before) => {
+    context.shadowColor = before;
+    context.shadowColor = color;
+    return context.shadowColor;
+  });
+  return first === second;
+}
+
 /**
  * An element with the shadow around it and nothing inside it, as an outer shadow is never drawn
  * under its box. Along a side left out of `size` the element is just long enough for its two
@@ -101,7 +139,7 @@ function paint(layers: ShadowLayer[], radius: number, scale: number, size: Size)
   canvas.width = Math.round((width! + 2 * outset) * scale);
   canvas.height = Math.round((height! + 2 * outset) * scale);
   const context = canvas.getContext('2d');
-  if (!context) return null;
+  if (!context || !layers.every((layer) => understood(context, layer.color))) return null;
 
   // Only the shadows are wanted, so the shape itself is drawn far off the canvas. The first layer
   // lies on top.
@@ -153,16 +191,32 @@ function paint(layers: ShadowLayer[], radius: number, scale: number, size: Size)
 /** What is painted for the current theme and size of pixel. */
 interface Look {
   scale: number;
+  // Which of the colours that light-dark() names the page takes.
+  dark: boolean;
+  // The image of the recordings' cards, without which no element is framed.
+  card?: HTMLImageElement;
   casts: Map<string, Cast | null>;
-  // The name of the rule that frames an element of each kind, or null for one that cannot be.
-  framings: Map<string, string | null>;
-  // An image in a style loads apart from the page, and one that is not in yet when an element is
-  // first drawn is missing from that frame and drawn again, a frame later. Each is fetched as soon
-  // as it is painted, before any element names it, and held while it may be named.
-  images: HTMLImageElement[];
+  // How an element of each kind is framed, or null for one that cannot be.
+  framings: Map<string, Framing | null>;
+  // The images by their address, which a card's frame and the recordings' frame share. Each is
+  // fetched as soon as it is painted and held while it may be named.
+  images: Map<string, HTMLImageElement>;
 }
 
-let look: Look = { scale: 1, casts: new Map(), framings: new Map(), images: [] };
+/** A rule that frames elements, and the image it names, if any. */
+interface Framing {
+  name: string;
+  image?: HTMLImageElement;
+}
+
+const newLook = (scale: number, dark: boolean): Look => ({
+  scale,
+  dark,
+  casts: new Map(),
+  framings: new Map(),
+  images: new Map(),
+});
+let look = newLook(1, false);
 
 // Each way of framing an element is a rule of its own, which the elements name: an element that
 // held the image itself would make the engine read and keep it anew for each element made, a new
@@ -186,11 +240,22 @@ function writeRules() {
   for (const rule of unwritten.splice(0)) rules.insertRule(rule, rules.cssRules.length);
 }
 
-function fetched(frame: Frame): Frame {
-  const image = new Image();
-  image.src = frame.url;
-  look.images.push(image);
-  return frame;
+// The Linux web view loads an image apart from the page, a few milliseconds after it was painted,
+// and an element that named one not yet in would be drawn with no shadow at all. So an element
+// keeps its plain shadow, which looks the same, until its image has come.
+function fetched(url: string): HTMLImageElement {
+  return cached(look.images, url, () => {
+    const image = new Image();
+    image.src = url;
+    image.addEventListener('load', () => {
+      for (const [element, awaited] of awaiting) {
+        const size = sizes.get(element);
+        if (awaited === image && size) frame(element, size.width, size.height);
+      }
+      writeRules();
+    });
+    return image;
+  });
 }
 
 function cached<T>(cache: Map<string, T>, key: string, make: () => T): T {
@@ -211,10 +276,9 @@ function framingOf(prefix: string, frame: Frame | null, border: number): string[
 /** The name of the rule that frames an element casting `cast`, of this shape and size. */
 function framingFor(shadow: string, cast: Cast, radius: number, border: number, size: Size) {
   const key = `${shadow}|${radius}|${border}|${size.width}|${size.height}`;
-  return cached(look.framings, key, () => {
+  return cached(look.framings, key, (): Framing | null => {
     const frame = cast.outer.length ? paint(cast.outer, radius, look.scale, size) : null;
     if (cast.outer.length && !frame) return null;
-    if (frame) fetched(frame);
     const name = `f${look.framings.size}`;
     const properties = [...framingOf('--drawn', frame, border), `--kept-shadow: ${cast.inner}`];
     unwritten.push(`[data-drawn-shadow='${name}'] { ${properties.join('; ')} }`);
@@ -222,22 +286,26 @@ function framingFor(shadow: string, cast: Cast, radius: number, border: number, 
     if (look.framings.size === MOST_FRAMINGS && sizes.size < MOST_FRAMINGS / 2) {
       queueMicrotask(paintShadows);
     }
-    return name;
+    return { name, image: frame ? fetched(frame.url) : undefined };
   });
 }
 
 // The elements watched, with the size each had when it was last seen.
 const sizes = new Map<HTMLElement, { width: number; height: number }>();
+// The elements that keep their plain shadow until their image is in.
+const awaiting = new Map<HTMLElement, HTMLImageElement>();
 
 /** Frames an element with an image of the shadow it casts now, painted for its corners and size. */
 function frame(element: HTMLElement, width: number, height: number) {
-  if (!ROOT.hasAttribute('data-shadow-images')) {
+  // A look still to be painted frames every element once it is.
+  if (painting) return;
+  if (!look.card) {
     delete element.dataset.drawnShadow;
     return;
   }
   const style = getComputedStyle(element);
   const shadow = style.getPropertyValue('--cast-shadow').trim();
-  const cast = cached(look.casts, shadow, () => castOf(shadow));
+  const cast = cached(look.casts, shadow, () => castOf(shadow, look.dark));
   const radius = parseFloat(style.borderTopLeftRadius) || 0;
   const border = parseFloat(style.borderTopWidth) || 0;
   // Too short a side is painted to the device pixel.
@@ -245,9 +313,16 @@ function frame(element: HTMLElement, width: number, height: number) {
   const short = cast ? shortOf(cast.outer, radius) : 0;
   const exact = (side: number) => (side < short ? Math.round(side * scale) / scale : undefined);
   const size = { width: exact(width), height: exact(height) };
-  const name = cast ? framingFor(shadow, cast, radius, border, size) : null;
-  if (name) element.dataset.drawnShadow = name;
-  else delete element.dataset.drawnShadow;
+  const framing = cast ? framingFor(shadow, cast, radius, border, size) : null;
+  const { image } = framing ?? {};
+  if (framing && (!image || image.complete)) {
+    element.dataset.drawnShadow = framing.name;
+    awaiting.delete(element);
+  } else {
+    delete element.dataset.drawnShadow;
+    if (image) awaiting.set(element, image);
+    else awaiting.delete(element);
+  }
 }
 
 const watcher = new ResizeObserver((entries) => {
@@ -257,6 +332,7 @@ const watcher = new ResizeObserver((entries) => {
     if (!element.isConnected) {
       watcher.unobserve(element);
       sizes.delete(element);
+      awaiting.delete(element);
       continue;
     }
     const { inlineSize: width, blockSize: height } = borderBoxSize[0]!;
@@ -277,9 +353,9 @@ const reclassed = new MutationObserver((records) => {
 });
 
 /**
- * A ref for an element that casts a shadow. Its size is first seen after the page is laid out and
- * before it is drawn, so that even its first frame has its image. The cards of a list of
- * recordings, many and always tall, take the shared image of the cards without it.
+ * A ref for an element that casts a shadow. Its size is seen after the page is laid out and before
+ * it is drawn, so that an image already in for that size frames it in that very frame. The cards
+ * of a list of recordings, many and always tall, take the shared image of the cards without it.
  */
 export function castShadow(element: HTMLElement | null): void {
   if (!element) return;
@@ -287,26 +363,41 @@ export function castShadow(element: HTMLElement | null): void {
   reclassed.observe(element, { attributeFilter: ['class'] });
 }
 
+// The images of a new theme or size of pixel are painted a while after it has come; meanwhile
+// every element casts its plain shadow, which looks the same. At the start the studio's first frame
+// and the pill's wait for each other, and painting the images, then drawing the studio again as
+// they came in, held both back by about 60 ms.
+const PAINT_AFTER_MS = 1000;
+let painting = 0;
+
 /** Paints the images for the current theme and size of pixel, or leaves the plain shadows. */
 export function paintShadows(): void {
-  const shadow = getComputedStyle(ROOT).getPropertyValue('--shadow-card').trim();
-  const radius = parseFloat(getComputedStyle(ROOT).getPropertyValue('--radius-lg'));
-  look = {
-    scale: Math.max(1, devicePixelRatio),
-    casts: new Map(),
-    framings: new Map(),
-    images: [],
-  };
+  // Not the images of the last theme, nor those of the last size of pixel, in the meantime.
+  delete ROOT.dataset.shadowImages;
+  clearTimeout(painting);
+  painting = window.setTimeout(paintLook, PAINT_AFTER_MS);
+}
+
+function paintLook() {
+  painting = 0;
+  const style = getComputedStyle(ROOT);
+  const shadow = style.getPropertyValue('--shadow-card').trim();
+  const radius = parseFloat(style.getPropertyValue('--radius-lg'));
+  look = newLook(Math.max(1, devicePixelRatio), style.colorScheme === 'dark');
   unwritten.length = 0;
   rewritten = true;
-  const cast = castOf(shadow);
+  const cast = castOf(shadow, look.dark);
   const card = cast && radius >= 0 ? paint(cast.outer, radius, look.scale, {}) : null;
   if (card) {
-    // The recordings' cards, with their 1 px border.
-    unwritten.push(`:root { ${framingOf('--card-shadow', fetched(card), 1).join('; ')} }`);
-    ROOT.dataset.shadowImages = '';
-  } else {
-    delete ROOT.dataset.shadowImages;
+    // The recordings' cards, with their 1 px border, which draw their image without asking.
+    look.card = fetched(card.url);
+    unwritten.push(`:root { ${framingOf('--card-shadow', card, 1).join('; ')} }`);
+    const { card: image } = look;
+    const shown = () => {
+      if (image === look.card && !painting) ROOT.dataset.shadowImages = '';
+    };
+    if (image.complete) shown();
+    else image.addEventListener('load', shown);
   }
   for (const [element, { width, height }] of sizes) frame(element, width, height);
   writeRules();
