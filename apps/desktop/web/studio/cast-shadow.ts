@@ -366,7 +366,7 @@ export function castShadow(element: HTMLElement | null): void {
 // The images of a new theme or size of pixel are painted a while after it has come; meanwhile
 // every element casts its plain shadow, which looks the same. At the start the studio's first frame
 // and the pill's wait for each other, and painting the images, then drawing the studio again as
-// they came in, held both back by about 60 ms.
+// they came in, held both back by 35 to 50 ms.
 const PAINT_AFTER_MS = 1000;
 let painting = 0;
 
