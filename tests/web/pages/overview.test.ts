@@ -105,7 +105,7 @@ test('the active thumbnail moves at its own pace, and rests in a window left unu
  * shadow may lie under or over it.
  */
 async function shadowMismatch(page: Page, element: Locator): Promise<number> {
-  // Else both would be the plain shadow. An element takes its image a moment after it has come.
+  // Else both would be the plain shadow, as they are until the images are painted and have come.
   await expect.poll(() => element.getAttribute('data-drawn-shadow')).not.toBeNull();
   const box = (await element.boundingBox())!;
   const viewport = page.viewportSize()!;

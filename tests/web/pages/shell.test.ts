@@ -140,7 +140,7 @@ test('the cards take shadows painted for the new size of a pixel, the window unc
       return [shared, bar.getPropertyValue('--drawn-slice')].map(parseFloat);
     });
   await openStudio('Overview');
-  // An element takes its image a moment after it has come.
+  // The images are painted a while after the start.
   await expect.poll(async () => (await slices()).every(Number.isFinite)).toBe(true);
   const atOne = await slices();
   for (const ratio of [2, 1.5]) {
