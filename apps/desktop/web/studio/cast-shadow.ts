@@ -273,7 +273,7 @@ function framingOf(prefix: string, frame: Frame | null, border: number): string[
   ];
 }
 
-/** The name of the rule that frames an element casting `cast`, of this shape and size. */
+/** How an element casting `cast`, of this shape and size, is framed, or null if it cannot be. */
 function framingFor(shadow: string, cast: Cast, radius: number, border: number, size: Size) {
   const key = `${shadow}|${radius}|${border}|${size.width}|${size.height}`;
   return cached(look.framings, key, (): Framing | null => {
