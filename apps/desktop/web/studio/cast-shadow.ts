@@ -331,6 +331,7 @@ const watcher = new ResizeObserver((entries) => {
     // An element taken out of the page is seen once more, with no size.
     if (!element.isConnected) {
       watcher.unobserve(element);
+      watched.delete(element);
       sizes.delete(element);
       awaiting.delete(element);
       continue;
@@ -359,9 +360,29 @@ const reclassed = new MutationObserver((records) => {
  */
 export function castShadow(element: HTMLElement | null): void {
   if (!element) return;
+  element.dataset.castsShadow = '';
+  if (!document.hidden) watch(element);
+}
+
+// The observer holds an element that it has not yet seen until the page is next laid out, and a
+// hidden page is not. With the studio closed, each button that a dictation showed and took away
+// again was held for good, so elements are only watched while the page is shown, and those that
+// came meanwhile once it is shown again.
+const watched = new WeakSet<HTMLElement>();
+
+function watch(element: HTMLElement) {
+  if (watched.has(element)) return;
+  watched.add(element);
   watcher.observe(element, { box: 'border-box' });
   reclassed.observe(element, { attributeFilter: ['class'] });
 }
+
+document.addEventListener('visibilitychange', () => {
+  if (document.hidden) return;
+  for (const element of document.querySelectorAll<HTMLElement>('[data-casts-shadow]')) {
+    watch(element);
+  }
+});
 
 // The images of a new theme or size of pixel are painted a while after it has come; meanwhile
 // every element casts its plain shadow, which looks the same. At the start the studio's first frame
