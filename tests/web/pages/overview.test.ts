@@ -1,6 +1,6 @@
 import type { Locator, Page } from 'playwright-core';
 import { expect } from 'vitest';
-import { MARKUP, test, textsOf } from '../support/page-test';
+import { freezeClock, MARKUP, test, textsOf } from '../support/page-test';
 import { keySlot, recording } from '../support/records';
 
 test('the figures follow the recordings and the keys', async ({ openStudio, page }) => {
@@ -182,4 +182,24 @@ test('cards and buttons cast from images the shadows that their style gives them
   for (const name of ['Stop', 'Cancel dictation']) {
     expect(await shadowMismatch(page, button(name)), name).toBeLessThan(32);
   }
+});
+
+test('as the studio starts, its cards take their image at once and the rest a second later', async ({
+  openStudio,
+  page,
+}) => {
+  await freezeClock(page);
+  // Another theme than the system's, which the page learns only from the core.
+  await openStudio('Overview', { config: { theme: 'dark' } });
+  await page.addStyleTag({
+    content: '*, ::before { animation: none !important; transition: none !important }',
+  });
+  await page.locator('html[data-shadow-images][data-theme="dark"]').waitFor({ state: 'attached' });
+  const card = page.locator('.card', { hasText: 'Pill Design' });
+  expect(await shadowMismatch(page, card)).toBeLessThan(32);
+  const figures = page.locator('.metrics-bar');
+  expect(await figures.getAttribute('data-drawn-shadow')).toBeNull();
+
+  await page.clock.runFor(1000);
+  expect(await shadowMismatch(page, figures)).toBeLessThan(32);
 });

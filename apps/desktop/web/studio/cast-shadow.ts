@@ -196,6 +196,8 @@ interface Look {
   // The image of the recordings' cards, without which no element is framed.
   card?: HTMLImageElement;
   casts: Map<string, Cast | null>;
+  // The cards' image as painted, with the shadow and the corners it was painted for.
+  cardFrame?: Frame & { shadow: string; radius: number };
   // How an element of each kind is framed, or null for one that cannot be.
   framings: Map<string, Framing | null>;
   // The images by their address, which a card's frame and the recordings' frame share. Each is
@@ -276,8 +278,20 @@ function framingOf(prefix: string, frame: Frame | null, border: number): string[
 /** How an element casting `cast`, of this shape and size, is framed, or null if it cannot be. */
 function framingFor(shadow: string, cast: Cast, radius: number, border: number, size: Size) {
   const key = `${shadow}|${radius}|${border}|${size.width}|${size.height}`;
+  const { cardFrame } = look;
+  // A long element with the cards' shadow and corners is framed by their image.
+  const likeTheCards =
+    size.width === undefined &&
+    size.height === undefined &&
+    shadow === cardFrame?.shadow &&
+    radius === cardFrame.radius;
+  if (cardsOnly && !likeTheCards) return null;
   return cached(look.framings, key, (): Framing | null => {
-    const frame = cast.outer.length ? paint(cast.outer, radius, look.scale, size) : null;
+    const frame = !cast.outer.length
+      ? null
+      : likeTheCards
+        ? cardFrame
+        : paint(cast.outer, radius, look.scale, size);
     if (cast.outer.length && !frame) return null;
     const name = `f${look.framings.size}`;
     const properties = [...framingOf('--drawn', frame, border), `--kept-shadow: ${cast.inner}`];
@@ -302,8 +316,6 @@ const awaiting = new Map<HTMLElement, HTMLImageElement>();
 
 /** Frames an element with an image of the shadow it casts now, painted for its corners and size. */
 function frame(element: HTMLElement, width: number, height: number) {
-  // A look still to be painted frames every element once it is.
-  if (painting) return;
   if (!look.card) {
     delete element.dataset.drawnShadow;
     return;
@@ -384,22 +396,27 @@ document.addEventListener('visibilitychange', () => {
 });
 
 // The images of a new theme or size of pixel are painted a while after it has come; meanwhile
-// every element casts its plain shadow, which looks the same. At the start the studio's first frame
-// and the pill's wait for each other, and painting the images, then drawing the studio again as
-// they came in, held both back by 35 to 50 ms.
+// every element but the cards casts its plain shadow, which looks the same. At the start the
+// studio's first frame and the pill's wait for each other, and painting the images, then drawing
+// the studio again as they came in, held both back by 35 to 50 ms.
 const PAINT_AFTER_MS = 1000;
 let painting = 0;
+// Whether the look in place has only the cards' image yet. That one is painted at once: blurring
+// the large cards' shadows took half of the studio's first frame, and painted as the studio
+// starts, before it has anything to draw, their image is in by the time they are drawn.
+let cardsOnly = false;
 
 /** Paints the images for the current theme and size of pixel, or leaves the plain shadows. */
 export function paintShadows(): void {
   // Not the images of the last theme, nor those of the last size of pixel, in the meantime.
   delete ROOT.dataset.shadowImages;
   clearTimeout(painting);
-  painting = window.setTimeout(paintLook, PAINT_AFTER_MS);
+  paintLook(true);
+  painting = window.setTimeout(() => paintLook(false), PAINT_AFTER_MS);
 }
 
-function paintLook() {
-  painting = 0;
+function paintLook(onlyTheCards: boolean) {
+  cardsOnly = onlyTheCards;
   const style = getComputedStyle(ROOT);
   const shadow = style.getPropertyValue('--shadow-card').trim();
   const radius = parseFloat(style.getPropertyValue('--radius-lg'));
@@ -411,10 +428,11 @@ function paintLook() {
   if (card) {
     // The recordings' cards, with their 1 px border, which draw their image without asking.
     look.card = fetched(card.url);
+    look.cardFrame = { ...card, shadow, radius };
     unwritten.push(`:root { ${framingOf('--card-shadow', card, 1).join('; ')} }`);
     const { card: image } = look;
     const shown = () => {
-      if (image === look.card && !painting) ROOT.dataset.shadowImages = '';
+      if (image === look.card) ROOT.dataset.shadowImages = '';
     };
     if (image.complete) shown();
     else image.addEventListener('load', shown);
