@@ -199,43 +199,47 @@ test('the studio starts no transitions while it is hidden, and does again once s
   assert.ok((await transitionsWhileDictating()) > 0);
 });
 
-// Runs in the page: keeps a weak reference to each button taken out of it.
-function followRemovedButtons() {
-  window.removedButtons = [];
+// Runs in the page: counts the buttons taken out of it.
+function countRemovedButtons() {
+  window.removedButtons = 0;
   new MutationObserver((records) => {
     for (const { removedNodes } of records) {
       for (const node of removedNodes) {
-        const buttons = node instanceof Element ? node.querySelectorAll('button') : [];
-        const all = node instanceof HTMLButtonElement ? [node, ...buttons] : [...buttons];
-        window.removedButtons.push(...all.map((button) => new WeakRef(button)));
+        if (node instanceof HTMLButtonElement) window.removedButtons += 1;
+        if (node instanceof Element)
+          window.removedButtons += node.querySelectorAll('button').length;
       }
     }
   }).observe(document.body, { childList: true, subtree: true });
 }
 
-test('the closed studio lets go of the buttons that dictations take away', async (t) => {
+test('the closed studio builds nothing for the dictations, and shows where they left it once opened', async (t) => {
   const { desktop, vendaro } = await prepareScene(t);
   const inspector = await Inspector.reserve();
   await vendaro.start({ env: inspector.environment });
   const studio = await inspector.attach('index.html');
-  await studio.evaluate(followRemovedButtons);
+  const pill = await inspector.attach('overlay.html');
+  await studio.evaluate(countRemovedButtons);
   const editor = await desktop.openTextWindow();
 
-  // Each shows the button that cancels it, and takes it away once it ends.
+  // Each would show the button that cancels it, and take it away once it ends.
   for (const words of ['one', 'two', 'three']) {
     const expected = `${editor.text}${words}`;
     await vendaro.dictate(words);
     await editor.untilText(expected);
   }
-  const removed = () => studio.evaluate(() => window.removedButtons.length);
-  await until('the cancel buttons to be taken away', async () => (await removed()) >= 3);
-  await studio.collectGarbage();
-  const kept = await studio.evaluate(() => window.removedButtons.filter((ref) => ref.deref()));
-  assert.equal(kept.length, 0);
+  const idle = () => pill.evaluate(() => !!document.querySelector('.hud-pill.state-idle'));
+  await until('the pill to rest', idle);
+  assert.equal(await studio.evaluate(() => window.removedButtons), 0);
 
-  // What it shows once opened still casts its shadow from an image.
+  // Opened, it shows the recordings, and casts its shadows from images.
   vendaro.launch();
   await desktop.untilWindow(STUDIO_TITLE);
+  const recordings = () =>
+    studio.evaluate(() => document.querySelectorAll('.metric-value')[2]?.textContent ?? '');
+  await until('the three recordings to be counted', async () =>
+    (await recordings()).startsWith('3 /'),
+  );
   const framed = () =>
     studio.evaluate(() => !!document.querySelector('.btn-primary[data-drawn-shadow]'));
   await until('the Dictate button to be framed', framed);

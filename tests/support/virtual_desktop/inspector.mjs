@@ -47,11 +47,6 @@ class InspectedPage {
     return (await this.#ask('Runtime.awaitPromise', awaited)).value;
   }
 
-  /** Has the engine collect every object that nothing holds any more, as a page cannot ask. */
-  async collectGarbage() {
-    await this.#ask('Heap.gc', {});
-  }
-
   async #ask(method, params) {
     const id = ++this.#lastId;
     const forwarded = { targetId: this.#targetId, message: JSON.stringify({ id, method, params }) };

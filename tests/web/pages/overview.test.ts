@@ -56,6 +56,31 @@ test('a running dictation can be read, copied, stopped and cancelled', async ({
   expect([shell.sent('stop_dictation'), shell.sent('cancel_dictation')]).toEqual([[{}], [{}]]);
 });
 
+test('a hidden studio shows what the core told it meanwhile once it is shown again', async ({
+  openStudio,
+  page,
+}) => {
+  const pad = textsOf(page.locator('.compact-live-box'));
+  const figures = textsOf(page.locator('.metric-value'));
+  const hide = (hidden: boolean) =>
+    page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+  const shell = await openStudio('Overview');
+  const before = await page.locator('.compact-live-box').textContent();
+
+  await hide(true);
+  await shell.emit('hud-state', { status: 'listening', interimText: 'first words' });
+  await shell.emit('keys-updated', { slots: [keySlot(1, { latencyEmaMs: 118 })] });
+  expect(await page.locator('.compact-live-box').textContent()).toBe(before);
+  expect(await page.locator('.metric-value').nth(1).textContent()).toBe('—');
+
+  await hide(false);
+  await pad.toEqual(['first words']);
+  await figures.toEqual(['0', '118 ms', '0 / 0.0m', '1 / 5']);
+});
+
 test('the mode and the pill design are saved as they are chosen', async ({
   openStudio,
   button,

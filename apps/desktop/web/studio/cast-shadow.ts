@@ -305,9 +305,9 @@ function framingFor(shadow: string, cast: Cast, radius: number, border: number, 
 }
 
 // The observer holds an element that it has not yet seen until the page is next laid out, and a
-// hidden page is not. With the studio closed, each button that a dictation showed and took away
-// again was held for good, so elements are only watched while the page is shown, and those that
-// came meanwhile once it is shown again.
+// hidden page is not. With the studio closed, each button that it showed and took away again was
+// held for good, so elements are only watched while the page is shown, and those that came
+// meanwhile once it is shown again.
 const watched = new WeakSet<HTMLElement>();
 // The elements the observer has seen, with the size each had when it was last seen.
 const sizes = new Map<HTMLElement, { width: number; height: number }>();

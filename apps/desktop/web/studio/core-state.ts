@@ -1,4 +1,4 @@
-import { useState } from 'preact/hooks';
+import { useLayoutEffect, useState } from 'preact/hooks';
 import { BackendBridge } from '../shared/bridge';
 import { idleHudState, UiDefaultConfig } from '../shared/defaults';
 import { ignoreFailure } from '../shared/errors';
@@ -46,15 +46,45 @@ const BEFORE_SNAPSHOT: CoreState = {
   avgRttMs: null,
 };
 
+type Change = (held: CoreState) => CoreState;
+
+/**
+ * Holds the changes given while the page is hidden until it is shown again, and then makes them in
+ * one render. The studio is hidden most of the day, and the core tells it of every status of every
+ * dictation: building the Overview again for each took the pages' one thread while the pill was
+ * being drawn, and left the pages' process holding more memory after each dictation. A change made
+ * at once comes after the held ones, in the order they were given.
+ */
+function useHeldWhileHidden(setState: (change: Change) => void) {
+  const [held] = useState<Change[]>([]);
+  const make = (...changes: Change[]) => {
+    const all = [...held.splice(0), ...changes];
+    if (all.length > 0)
+      setState((state) => all.reduce((changed, change) => change(changed), state));
+  };
+  useLayoutEffect(() => {
+    const showHeld = () => document.hidden || make();
+    document.addEventListener('visibilitychange', showHeld);
+    return () => document.removeEventListener('visibilitychange', showHeld);
+  }, []);
+  return {
+    now: (change: Change) => make(change),
+    whenShown: (change: Change) => (document.hidden ? held.push(change) : make(change)),
+  };
+}
+
 /** The studio's copy of the core's state: loaded once, then kept current by events. */
 export function useCoreState(onToast: OnToast) {
   const [state, setState] = useState(BEFORE_SNAPSHOT);
-  const replace = ({ vault, ...members }: Partial<CoreState>) =>
-    setState((held) => ({
+  const withMembers =
+    ({ vault, ...members }: Partial<CoreState>): Change =>
+    (held) => ({
       ...held,
       ...members,
       ...(vault && { vault: reuseUnchanged(held.vault, vault) }),
-    }));
+    });
+  const { now, whenShown } = useHeldWhileHidden(setState);
+  const replace = (members: Partial<CoreState>) => now(withMembers(members));
 
   const [settings] = useState(
     () =>
@@ -105,19 +135,20 @@ export function useCoreState(onToast: OnToast) {
     ).finally(() => setLoaded(true));
 
   useCoreConnection(load, [
-    () => BackendBridge.onHud(fromCore((hud) => replace({ hud }))),
+    () => BackendBridge.onHud(fromCore((hud) => whenShown(withMembers({ hud })))),
     () =>
       BackendBridge.onVault(
         fromCore((vault) => {
           // Made already of the entries of the list before that did not change.
-          if (vault) setState((held) => ({ ...held, vault }));
+          if (vault) whenShown((held) => ({ ...held, vault }));
           else ignoreFailure(refreshVault());
         }),
       ),
     () =>
       BackendBridge.onKeys(
         fromCore((keyPool) => {
-          if (keyPool) replace({ keyPool, avgRttMs: averageLatencyMs(keyPool.slots) });
+          if (keyPool)
+            whenShown(withMembers({ keyPool, avgRttMs: averageLatencyMs(keyPool.slots) }));
           else ignoreFailure(refresh());
         }),
       ),
@@ -130,6 +161,6 @@ export function useCoreState(onToast: OnToast) {
     return settings.edit(next);
   };
   const onVaultChange: OnVaultChange = (change) =>
-    setState((held) => ({ ...held, vault: change(held.vault) }));
+    now((held) => ({ ...held, vault: change(held.vault) }));
   return { state, loaded, replace, refresh, onUpdateConfig, onVaultChange };
 }
