@@ -49,18 +49,23 @@ const BEFORE_SNAPSHOT: CoreState = {
 type Change = (held: CoreState) => CoreState;
 
 /**
- * Holds the changes given while the page is hidden until it is shown again, and then makes them in
+ * Holds what the core says while the page is hidden until it is shown again, and then shows it in
  * one render. The studio is hidden most of the day, and the core tells it of every status of every
  * dictation: building the Overview again for each took the pages' one thread while the pill was
- * being drawn, and left the pages' process holding more memory after each dictation. A change made
- * at once comes after the held ones, in the order they were given.
+ * being drawn, and left the pages' process holding more memory after each dictation. Only the last
+ * value of each member is held, however many dictations the studio stays hidden for. A change made
+ * at once comes after those held.
  */
 function useHeldWhileHidden(setState: (change: Change) => void) {
-  const [held] = useState<Change[]>([]);
-  const make = (...changes: Change[]) => {
-    const all = [...held.splice(0), ...changes];
-    if (all.length > 0)
-      setState((state) => all.reduce((changed, change) => change(changed), state));
+  const [held] = useState<{ members: Partial<CoreState> }>({ members: {} });
+  const make = (change?: Change) => {
+    const { members } = held;
+    held.members = {};
+    if (!change && Object.keys(members).length === 0) return;
+    setState((state) => {
+      const shown = { ...state, ...members };
+      return change ? change(shown) : shown;
+    });
   };
   useLayoutEffect(() => {
     const showHeld = () => document.hidden || make();
@@ -69,7 +74,10 @@ function useHeldWhileHidden(setState: (change: Change) => void) {
   }, []);
   return {
     now: (change: Change) => make(change),
-    whenShown: (change: Change) => (document.hidden ? held.push(change) : make(change)),
+    whenShown: (members: Partial<CoreState>) => {
+      if (document.hidden) Object.assign(held.members, members);
+      else make((state) => ({ ...state, ...members }));
+    },
   };
 }
 
@@ -135,20 +143,19 @@ export function useCoreState(onToast: OnToast) {
     ).finally(() => setLoaded(true));
 
   useCoreConnection(load, [
-    () => BackendBridge.onHud(fromCore((hud) => whenShown(withMembers({ hud })))),
+    () => BackendBridge.onHud(fromCore((hud) => whenShown({ hud }))),
     () =>
       BackendBridge.onVault(
         fromCore((vault) => {
           // Made already of the entries of the list before that did not change.
-          if (vault) whenShown((held) => ({ ...held, vault }));
+          if (vault) whenShown({ vault });
           else ignoreFailure(refreshVault());
         }),
       ),
     () =>
       BackendBridge.onKeys(
         fromCore((keyPool) => {
-          if (keyPool)
-            whenShown(withMembers({ keyPool, avgRttMs: averageLatencyMs(keyPool.slots) }));
+          if (keyPool) whenShown({ keyPool, avgRttMs: averageLatencyMs(keyPool.slots) });
           else ignoreFailure(refresh());
         }),
       ),
