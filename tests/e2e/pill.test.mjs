@@ -57,6 +57,31 @@ for (const compositor of [true, false]) {
   });
 }
 
+// Runs in the page: counts the elements put into it or taken out of it, but for the live figure.
+function countElementChanges() {
+  window.elementChanges = 0;
+  new MutationObserver((records) => {
+    for (const { addedNodes, removedNodes } of records) {
+      for (const node of [...addedNodes, ...removedNodes])
+        if (node instanceof Element && !node.matches('.hud-wave-wrap')) window.elementChanges += 1;
+    }
+  }).observe(document.body, { childList: true, subtree: true });
+}
+
+test('the pill builds nothing but its live figure anew for each dictation', async (t) => {
+  const { desktop, vendaro, pill } = await startWindowScene(t);
+  await pill.evaluate(countElementChanges);
+  const editor = await desktop.openTextWindow();
+
+  for (const words of ['one', 'two']) {
+    const expected = `${editor.text}${words}`;
+    await vendaro.dictate(words);
+    await editor.untilText(expected);
+  }
+  await pill.untilShown('.hud-pill.state-idle');
+  assert.equal(await pill.evaluate(() => window.elementChanges), 0);
+});
+
 test('both pages share one web process, and come back to life after it was killed', async (t) => {
   const scene = await startWindowScene(t, { config: { soundEffectsEnabled: false } });
   const { desktop, vendaro, open } = scene;

@@ -1,6 +1,7 @@
 import { Check, CircleAlert } from 'lucide-preact';
 import { useRef, useState } from 'preact/hooks';
 import { BackendBridge } from '../shared/bridge';
+import { classes } from '../shared/classes';
 import type { HudStyle } from '../shared/hud-designs';
 import { ignoreFailure } from '../shared/errors';
 import type { HudStatus, PillSize, UiAudioLevels } from '../shared/types';
@@ -33,27 +34,42 @@ function badgeText(status: HudStatus, message: string | null): string | undefine
   return fallback && (message || fallback);
 }
 
-function PillContent({ status, message, design, size, levels }: PillProps) {
-  switch (status) {
-    case 'idle':
-      return (
-        <span class="idle-shimmer" aria-hidden="true">
-          <span class="idle-glint" />
-        </span>
-      );
-    case 'connecting':
-    case 'processing':
-      return (
-        <div key="dots" class="hud-dots" aria-hidden="true">
-          <span class="hud-dot" />
-          <span class="hud-dot" />
-          <span class="hud-dot" />
-        </div>
-      );
-    case 'listening':
-    case 'recovering':
-      return (
-        <div key="wave" class="hud-wave-wrap">
+/** What the pill shows inside. */
+type Content = 'glint' | 'dots' | 'wave' | 'check' | 'badge';
+
+const CONTENT_OF: Record<HudStatus, Content> = {
+  idle: 'glint',
+  connecting: 'dots',
+  processing: 'dots',
+  listening: 'wave',
+  recovering: 'wave',
+  inserted: 'check',
+  copied_fallback: 'badge',
+  error: 'badge',
+};
+
+/**
+ * Each content stays in the page, and a status shows only its own: the engine keeps for itself
+ * much of what a page builds and frees, and a pill that built each of the five a dictation passes
+ * through anew held 4 to 5 MB more after 200 dictations. The live figure alone is built for each
+ * dictation: a canvas kept between them left the pages' process holding 8 to 12 MB more.
+ */
+function PillContents({ status, message, design, size, levels }: PillProps) {
+  const shown = CONTENT_OF[status];
+  const stowedUnless = (content: Content) => content !== shown && 'stowed';
+  const failed = status === 'error';
+  return (
+    <>
+      <span class={classes('idle-shimmer', stowedUnless('glint'))} aria-hidden="true">
+        <span class="idle-glint" />
+      </span>
+      <div class={classes('hud-dots', stowedUnless('dots'))} aria-hidden="true">
+        <span class="hud-dot" />
+        <span class="hud-dot" />
+        <span class="hud-dot" />
+      </div>
+      {shown === 'wave' && (
+        <div class="hud-wave-wrap">
           <WaveformCanvas
             {...(CANVAS_SIZES[size] ?? CANVAS_SIZES.compact)}
             bars={levels.bars}
@@ -64,30 +80,22 @@ function PillContent({ status, message, design, size, levels }: PillProps) {
             monochrome
           />
         </div>
-      );
-    case 'inserted':
-      return (
-        <span class="hud-check-only" aria-label="Inserted">
-          <svg class="hud-check-svg" width="15" height="15" viewBox="0 0 16 16" aria-hidden="true">
-            <path d="M3.2 8.4L6.5 11.7L12.8 4.8" />
-          </svg>
-        </span>
-      );
-    case 'copied_fallback':
-      return (
-        <span class="hud-short-badge copied">
-          <Check size={12} strokeWidth={2.6} />
-          <span>{badgeText(status, message)}</span>
-        </span>
-      );
-    case 'error':
-      return (
-        <span class="hud-short-badge error">
+      )}
+      <span class={classes('hud-check-only', stowedUnless('check'))} aria-label="Inserted">
+        <svg class="hud-check-svg" width="15" height="15" viewBox="0 0 16 16" aria-hidden="true">
+          <path d="M3.2 8.4L6.5 11.7L12.8 4.8" />
+        </svg>
+      </span>
+      <span class={classes('hud-short-badge', failed ? 'error' : 'copied', stowedUnless('badge'))}>
+        {failed ? (
           <CircleAlert size={12} strokeWidth={2.4} />
-          <span>{badgeText(status, message)}</span>
-        </span>
-      );
-  }
+        ) : (
+          <Check size={12} strokeWidth={2.6} />
+        )}
+        <span>{badgeText(status, message)}</span>
+      </span>
+    </>
+  );
 }
 
 export function Pill(props: PillProps) {
@@ -111,7 +119,7 @@ export function Pill(props: PillProps) {
       onPointerEnter={() => setHovered(true)}
       onPointerLeave={() => setHovered(false)}
     >
-      <PillContent {...props} />
+      <PillContents {...props} />
     </button>
   );
 }
