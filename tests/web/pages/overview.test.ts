@@ -70,15 +70,31 @@ test('a hidden studio shows what the core told it meanwhile once it is shown aga
   const shell = await openStudio('Overview');
   const before = await page.locator('.compact-live-box').textContent();
 
+  // The lists of recordings are read away from the page, by a worker.
+  await page.evaluate(() => {
+    const post = Worker.prototype.postMessage;
+    const counted = window as unknown as { listsRead: number };
+    counted.listsRead = 0;
+    Worker.prototype.postMessage = function (this: Worker, ...args: [unknown]) {
+      counted.listsRead += 1;
+      post.apply(this, args);
+    };
+  });
+  const listsRead = () =>
+    page.evaluate(() => (window as unknown as { listsRead: number }).listsRead);
+
   await hide(true);
   await shell.emit('hud-state', { status: 'listening', interimText: 'first words' });
   await shell.emit('keys-updated', { slots: [keySlot(1, { latencyEmaMs: 118 })] });
+  await shell.emit('vault-updated', [recording('a')]);
+  await shell.emit('vault-updated', [recording('b'), recording('a')]);
   expect(await page.locator('.compact-live-box').textContent()).toBe(before);
   expect(await page.locator('.metric-value').nth(1).textContent()).toBe('—');
+  expect(await listsRead()).toBe(0);
 
   await hide(false);
   await pad.toEqual(['first words']);
-  await figures.toEqual(['0', '118 ms', '0 / 0.0m', '1 / 5']);
+  await figures.toEqual(['4', '118 ms', '2 / 0.1m', '1 / 5']);
 });
 
 test('the mode and the pill design are saved as they are chosen', async ({

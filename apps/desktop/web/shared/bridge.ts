@@ -265,21 +265,17 @@ export const BackendBridge = {
 
   async onVault(listener: (vault?: VaultEntry[]) => void): Promise<Unsubscribe> {
     if (!isShell()) return preview().on('vault', listener);
-    const reader = new VaultReader();
+    const reader = new VaultReader(listener);
     vaultReaders.add(reader);
     const asPieces = { asPieces: true };
     const unlisten = await listen(
       'mirel://vault-updated',
-      async (payload, more) => {
-        if (typeof payload !== 'string')
-          return listener(Array.isArray(payload) ? payload : undefined);
-        const reading = reader.take(payload, more === true);
-        if (reading) listener(await reading);
-      },
+      (payload, more) => reader.take(payload, more === true),
       asPieces,
     );
     return () => {
       vaultReaders.delete(reader);
+      reader.close();
       unlisten();
     };
   },

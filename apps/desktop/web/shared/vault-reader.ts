@@ -69,7 +69,16 @@ function startWorker(): Worker | null {
   }
 }
 
-/** Lists in the order they were given, each built from the one before where it can be. */
+/**
+ * Lists in the order they were given, each built from the one before where it can be, and given to
+ * `onList`, or undefined for a payload that is no list.
+ *
+ * A hidden page reads nothing: of the lists that come meanwhile it keeps only the text of the
+ * newest, and reads that once it is shown. The studio is hidden most of the day, and reading the
+ * whole list again after each dictation, a little longer each time, left the pages' process
+ * holding more with every recording: 10 MB more after 1,000 dictations than after 20, and 4 MB
+ * once the hidden studio read none.
+ */
 export class VaultReader {
   private readonly worker = startWorker();
   /** What to do with each of the worker's replies to come, in the order it gives them. */
@@ -80,32 +89,69 @@ export class VaultReader {
   /** Pieces of the payload being read here, where no worker could be had. */
   private unread: string[] = [];
 
-  constructor() {
+  /** The pieces of the newest payload that came while the page was hidden. */
+  private held: string[] = [];
+  /** Whether more pieces are to come of the payload being held. */
+  private holding = false;
+  /** Whether more pieces are to come of the payload being read as it comes. */
+  private streaming = false;
+  private readonly readHeld = () => {
+    if (document.hidden || this.holding) return;
+    const pieces = this.held;
+    this.held = [];
+    pieces.forEach((piece, index) => this.read(piece, index < pieces.length - 1));
+  };
+
+  constructor(private readonly onList: (list: VaultEntry[] | undefined) => void) {
     if (this.worker) this.worker.onmessage = ({ data }) => this.waiting.shift()?.(data);
+    document.addEventListener('visibilitychange', this.readHeld);
+  }
+
+  close(): void {
+    document.removeEventListener('visibilitychange', this.readHeld);
+    this.worker?.terminate();
   }
 
   /**
    * Makes `list`, which the page was given in another way, the one that the next list is compared
    * with. Otherwise every entry of the first list after the start comes back new, and the page
    * builds all that it shows of them again: with 10,000 recordings that stopped both pages for
-   * a tenth of a second after the first dictation.
+   * a tenth of a second after the first dictation. A list held meanwhile is older, and dropped.
    */
   startFrom(list: VaultEntry[]): void {
+    if (!this.holding) this.held = [];
     if (!this.worker) return;
     this.worker.postMessage({ startFrom: list });
     this.waiting.push(() => (this.last = list));
   }
 
   /**
-   * Takes the payload's JSON text a piece at a time, as it comes. With the last piece, gives the
-   * list it holds, or undefined when the payload is no list.
+   * Takes the payload's JSON text a piece at a time, as it comes. A payload that is no text comes
+   * whole, and is newer than any list held.
    */
-  take(piece: string, more: boolean): Promise<VaultEntry[] | undefined> | undefined {
+  take(piece: unknown, more: boolean): void {
+    if (typeof piece !== 'string') {
+      if (!this.holding) this.held = [];
+      return this.onList(Array.isArray(piece) ? piece : undefined);
+    }
+    if (this.streaming || (!this.holding && !document.hidden)) {
+      this.streaming = more;
+      return this.read(piece, more);
+    }
+    if (!this.holding) this.held = [];
+    this.held.push(piece);
+    this.holding = more;
+    this.readHeld();
+  }
+
+  private read(piece: string, more: boolean): void {
     if (this.worker) this.worker.postMessage([piece, more]);
     else this.unread.push(piece);
-    if (more) return undefined;
+    if (more) return;
     const reading = this.worker ? this.nextReading() : Promise.resolve(this.readHere());
-    return reading.then((result) => this.assemble(result));
+    reading
+      .then((result) => this.onList(this.assemble(result)))
+      .catch((error: unknown) => console.error('Dropped a list of recordings', error));
   }
 
   private nextReading(): Promise<Reading> {
