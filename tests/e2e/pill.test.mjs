@@ -70,14 +70,18 @@ function countElementChanges() {
 
 test('the pill builds nothing but its live figure anew for each dictation', async (t) => {
   const { desktop, vendaro, pill } = await startWindowScene(t);
-  await pill.evaluate(countElementChanges);
   const editor = await desktop.openTextWindow();
-
-  for (const words of ['one', 'two']) {
+  const dictate = async (words) => {
     const expected = `${editor.text}${words}`;
     await vendaro.dictate(words);
     await editor.untilText(expected);
-  }
+  };
+
+  // The first builds what each status shows.
+  await dictate('one');
+  await pill.evaluate(countElementChanges);
+  await dictate('two');
+  await dictate('three');
   await pill.untilShown('.hud-pill.state-idle');
   assert.equal(await pill.evaluate(() => window.elementChanges), 0);
 });

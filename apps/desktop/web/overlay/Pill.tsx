@@ -49,25 +49,32 @@ const CONTENT_OF: Record<HudStatus, Content> = {
 };
 
 /**
- * Each content stays in the page, and a status shows only its own: the engine keeps for itself
- * much of what a page builds and frees, and a pill that built each of the five a dictation passes
- * through anew held 4 to 5 MB more after 200 dictations. The live figure alone is built for each
- * dictation: a canvas kept between them left the pages' process holding 8 to 12 MB more.
+ * Each content is built when it is first needed and then stays in the page, and a status shows
+ * only its own: the engine keeps for itself much of what a page builds and frees, and a pill that
+ * built each of the five a dictation passes through anew held 4 to 5 MB more after 200
+ * dictations. The live figure alone is built for each dictation: a canvas kept between them left
+ * the pages' process holding 8 to 12 MB more.
  */
 function PillContents({ status, message, design, size, levels }: PillProps) {
   const shown = CONTENT_OF[status];
+  const [built] = useState(() => new Set<Content>());
+  built.add(shown);
   const stowedUnless = (content: Content) => content !== shown && 'stowed';
   const failed = status === 'error';
   return (
     <>
-      <span class={classes('idle-shimmer', stowedUnless('glint'))} aria-hidden="true">
-        <span class="idle-glint" />
-      </span>
-      <div class={classes('hud-dots', stowedUnless('dots'))} aria-hidden="true">
-        <span class="hud-dot" />
-        <span class="hud-dot" />
-        <span class="hud-dot" />
-      </div>
+      {built.has('glint') && (
+        <span class={classes('idle-shimmer', stowedUnless('glint'))} aria-hidden="true">
+          <span class="idle-glint" />
+        </span>
+      )}
+      {built.has('dots') && (
+        <div class={classes('hud-dots', stowedUnless('dots'))} aria-hidden="true">
+          <span class="hud-dot" />
+          <span class="hud-dot" />
+          <span class="hud-dot" />
+        </div>
+      )}
       {shown === 'wave' && (
         <div class="hud-wave-wrap">
           <WaveformCanvas
@@ -81,19 +88,25 @@ function PillContents({ status, message, design, size, levels }: PillProps) {
           />
         </div>
       )}
-      <span class={classes('hud-check-only', stowedUnless('check'))} aria-label="Inserted">
-        <svg class="hud-check-svg" width="15" height="15" viewBox="0 0 16 16" aria-hidden="true">
-          <path d="M3.2 8.4L6.5 11.7L12.8 4.8" />
-        </svg>
-      </span>
-      <span class={classes('hud-short-badge', failed ? 'error' : 'copied', stowedUnless('badge'))}>
-        {failed ? (
-          <CircleAlert size={12} strokeWidth={2.4} />
-        ) : (
-          <Check size={12} strokeWidth={2.6} />
-        )}
-        <span>{badgeText(status, message)}</span>
-      </span>
+      {built.has('check') && (
+        <span class={classes('hud-check-only', stowedUnless('check'))} aria-label="Inserted">
+          <svg class="hud-check-svg" width="15" height="15" viewBox="0 0 16 16" aria-hidden="true">
+            <path d="M3.2 8.4L6.5 11.7L12.8 4.8" />
+          </svg>
+        </span>
+      )}
+      {built.has('badge') && (
+        <span
+          class={classes('hud-short-badge', failed ? 'error' : 'copied', stowedUnless('badge'))}
+        >
+          {failed ? (
+            <CircleAlert size={12} strokeWidth={2.4} />
+          ) : (
+            <Check size={12} strokeWidth={2.6} />
+          )}
+          <span>{badgeText(status, message)}</span>
+        </span>
+      )}
     </>
   );
 }
