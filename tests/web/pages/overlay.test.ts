@@ -164,16 +164,17 @@ test('no frames are asked for once the dictation is over', async ({ openOverlay,
     window.requestAnimationFrame = (callback) => (requests.count++, request(callback));
     return requests;
   });
-  async function framesInASecondOf(status: string) {
+  // Less than the pill at rest waits before it hands its glint over, which takes a frame or two.
+  async function framesInAWhileOf(status: string) {
     await shell.emit('hud-state', { status });
     await requests.evaluate((requests) => (requests.count = 0));
     await shell.emit('audio-levels', [1]);
-    await page.clock.runFor(1000);
+    await page.clock.runFor(900);
     return requests.evaluate(({ count }) => count);
   }
 
-  expect(await framesInASecondOf('listening')).toBeGreaterThan(30);
-  expect(await framesInASecondOf('idle')).toBe(0);
+  expect(await framesInAWhileOf('listening')).toBeGreaterThan(30);
+  expect(await framesInAWhileOf('idle')).toBe(0);
 });
 
 test('the idle pill breathes in few enough steps to stay cheap all day', async ({
