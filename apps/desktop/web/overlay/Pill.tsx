@@ -51,9 +51,9 @@ const CONTENT_OF: Record<HudStatus, Content> = {
 /**
  * Each content is built when it is first needed and then stays in the page, and a status shows
  * only its own: the engine keeps for itself much of what a page builds and frees, and a pill that
- * built each of the five a dictation passes through anew held 4 to 5 MB more after 200
- * dictations. The live figure alone is built for each dictation: a canvas kept between them left
- * the pages' process holding 8 to 12 MB more.
+ * built its content anew at each of the five statuses of a dictation held 4 to 5 MB more after
+ * 200 dictations. The live figure alone is built for each dictation: a canvas kept between them
+ * left the pages' process holding 8 to 12 MB more.
  */
 function PillContents({ status, message, design, size, levels }: PillProps) {
   const shown = CONTENT_OF[status];
