@@ -119,7 +119,7 @@ export class VaultReader {
    * a tenth of a second after the first dictation. A list held meanwhile is older, and dropped.
    */
   startFrom(list: VaultEntry[]): void {
-    if (!this.holding) this.held = [];
+    this.dropHeld();
     if (!this.worker) return;
     this.worker.postMessage({ startFrom: list });
     this.waiting.push(() => (this.last = list));
@@ -131,17 +131,22 @@ export class VaultReader {
    */
   take(piece: unknown, more: boolean): void {
     if (typeof piece !== 'string') {
-      if (!this.holding) this.held = [];
+      this.dropHeld();
       return this.onList(Array.isArray(piece) ? piece : undefined);
     }
     if (this.streaming || (!this.holding && !document.hidden)) {
       this.streaming = more;
       return this.read(piece, more);
     }
-    if (!this.holding) this.held = [];
+    this.dropHeld();
     this.held.push(piece);
     this.holding = more;
     this.readHeld();
+  }
+
+  /** Forgets the held list for a newer one; a list still arriving is held to its end. */
+  private dropHeld(): void {
+    if (!this.holding) this.held = [];
   }
 
   private read(piece: string, more: boolean): void {
