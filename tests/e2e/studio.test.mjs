@@ -213,16 +213,30 @@ function countRemovedButtons() {
   }).observe(document.body, { childList: true, subtree: true });
 }
 
-test('the closed studio builds nothing for the dictations, and shows where they left it once opened', async (t) => {
+// Runs in the page: counts the events that the core sends it.
+function countEvents() {
+  window.events = 0;
+  const port = window.__MIREL_PORT__;
+  for (const name of ['onmessage', 'onpiece']) {
+    const deliver = port[name];
+    port[name] = (text) => {
+      if (text.startsWith('{"document":') && text.includes('"callbacks":')) window.events += 1;
+      deliver(text);
+    };
+  }
+}
+
+test('the closed studio is sent nothing for the dictations, and shows where they left it once opened', async (t) => {
   const { desktop, vendaro } = await prepareScene(t);
   const inspector = await Inspector.reserve();
   await vendaro.start({ env: inspector.environment });
   const studio = await inspector.attach('index.html');
   const pill = await inspector.attach('overlay.html');
   await studio.evaluate(countRemovedButtons);
+  await studio.evaluate(countEvents);
   const editor = await desktop.openTextWindow();
 
-  // Each would show the button that cancels it, and take it away once it ends.
+  // Each would tell it of its statuses and its recording, and show the button that cancels it.
   for (const words of ['one', 'two', 'three']) {
     const expected = `${editor.text}${words}`;
     await vendaro.dictate(words);
@@ -230,6 +244,7 @@ test('the closed studio builds nothing for the dictations, and shows where they 
   }
   const idle = () => pill.evaluate(() => !!document.querySelector('.hud-pill.state-idle'));
   await until('the pill to rest', idle);
+  assert.equal(await studio.evaluate(() => window.events), 0);
   assert.equal(await studio.evaluate(() => window.removedButtons), 0);
 
   // Opened, it shows the recordings, and casts its shadows from images.

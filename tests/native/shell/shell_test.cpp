@@ -61,8 +61,14 @@ struct Page {
     return answer_to(command, std::move(arguments))["error"];
   }
 
-  int listen(std::string_view event, int callback) {
-    return answer_to("plugin:event|listen", {{"event", event}, {"handler", callback}}).at("value");
+  int listen(std::string_view event, int callback, bool held_while_hidden = false) {
+    json arguments{{"event", event}, {"handler", callback}};
+    if (held_while_hidden) arguments["heldWhileHidden"] = true;
+    return answer_to("plugin:event|listen", std::move(arguments)).at("value");
+  }
+
+  void set_hidden(bool hidden) {
+    view.setup.on_message(url, json{{"document", token}, {"hidden", hidden}}.dump());
   }
 
   void reload() {
@@ -223,6 +229,53 @@ TEST_F(ShellTest, EventsFromSeveralThreadsKeepTheOrderOfEach) {
     ASSERT_EQ(event["payload"][1], next[event["payload"][0]]++);
   }
   EXPECT_THAT(next, ElementsAre(kEach, kEach));
+}
+
+TEST_F(ShellTest, AHiddenPageGetsOnlyTheNewestOfWhatIsHeldForItOnceShown) {
+  const int held = studio.listen("list", 1, true);
+  studio.listen("list", 2, true);
+  studio.listen("tick", 3);
+  studio.set_hidden(true);
+  shell->emit("list", "[1]");
+  shell->emit("tick", "1");
+  shell->emit("list", "[1,2]");
+  EXPECT_THAT(studio.received(), ElementsAre(event_for({3}, 1)));
+
+  studio.set_hidden(false);
+  EXPECT_THAT(studio.received(), ElementsAre(event_for({1}, {1, 2}), event_for({2}, {1, 2})));
+  shell->emit("list", "[3]");
+  EXPECT_THAT(studio.received(), ElementsAre(event_for({1, 2}, {3})));
+
+  // Nothing held is sent to a listener that has gone, or to a later document.
+  studio.set_hidden(true);
+  shell->emit("list", "[4]");
+  studio.answer_to("plugin:event|unlisten", {{"event", "list"}, {"eventId", held}});
+  studio.set_hidden(false);
+  EXPECT_THAT(studio.received(), ElementsAre(event_for({2}, {4})));
+  studio.set_hidden(true);
+  shell->emit("list", "[5]");
+  studio.reload();
+  studio.listen("list", 2, true);
+  studio.set_hidden(false);
+  EXPECT_THAT(studio.received(), IsEmpty());
+}
+
+TEST_F(ShellTest, NoHeldPayloadOvertakesANewerOneWhileThePageIsHiddenAndShown) {
+  constexpr int kLists = 2000;
+  studio.listen("list", 1, true);
+  {
+    const std::jthread emitting([this] {
+      for (int n = 0; n < kLists; ++n) shell->emit("list", json{n}.dump());
+    });
+    for (int n = 0; n < kLists; ++n) studio.set_hidden(n % 2 == 0);
+  }
+  studio.set_hidden(false);
+  int last = -1;
+  for (const json& event : studio.received()) {
+    ASSERT_GT(event["payload"][0], last);
+    last = event["payload"][0];
+  }
+  EXPECT_EQ(last, kLists - 1);
 }
 
 TEST_F(ShellTest, ALaterDocumentGetsNothingThatWasMeantForAnEarlierOne) {

@@ -56,47 +56,6 @@ test('a running dictation can be read, copied, stopped and cancelled', async ({
   expect([shell.sent('stop_dictation'), shell.sent('cancel_dictation')]).toEqual([[{}], [{}]]);
 });
 
-test('a hidden studio shows what the core told it meanwhile once it is shown again', async ({
-  openStudio,
-  page,
-}) => {
-  const pad = textsOf(page.locator('.compact-live-box'));
-  const figures = textsOf(page.locator('.metric-value'));
-  const hide = (hidden: boolean) =>
-    page.evaluate((hidden) => {
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
-  const shell = await openStudio('Overview');
-  const before = await page.locator('.compact-live-box').textContent();
-
-  // The lists of recordings are read away from the page, by a worker.
-  await page.evaluate(() => {
-    const post = Worker.prototype.postMessage;
-    const counted = window as unknown as { listsRead: number };
-    counted.listsRead = 0;
-    Worker.prototype.postMessage = function (this: Worker, ...args: [unknown]) {
-      counted.listsRead += 1;
-      post.apply(this, args);
-    };
-  });
-  const listsRead = () =>
-    page.evaluate(() => (window as unknown as { listsRead: number }).listsRead);
-
-  await hide(true);
-  await shell.emit('hud-state', { status: 'listening', interimText: 'first words' });
-  await shell.emit('keys-updated', { slots: [keySlot(1, { latencyEmaMs: 118 })] });
-  await shell.emit('vault-updated', [recording('a')]);
-  await shell.emit('vault-updated', [recording('b'), recording('a')]);
-  expect(await page.locator('.compact-live-box').textContent()).toBe(before);
-  expect(await page.locator('.metric-value').nth(1).textContent()).toBe('—');
-  expect(await listsRead()).toBe(0);
-
-  await hide(false);
-  await pad.toEqual(['first words']);
-  await figures.toEqual(['4', '118 ms', '2 / 0.1m', '1 / 5']);
-});
-
 test('the mode and the pill design are saved as they are chosen', async ({
   openStudio,
   button,

@@ -9,13 +9,18 @@ const SCRIPT = readFileSync(
 
 /** One document with the shell's bridge script in it. The test plays the core. */
 function openDocument() {
-  const sent: { document: string; id: number }[] = [];
+  const sent: { document: string; id: number; [member: string]: any }[] = [];
   const port = {
     post: (text: string) => sent.push(JSON.parse(text)),
     onmessage: (_: string) => {},
   };
   const window: any = { __MIREL_PORT__: port };
-  runInNewContext(SCRIPT, { window, crypto, console: { error: () => {} } });
+  const document = Object.assign(new EventTarget(), { hidden: false });
+  runInNewContext(SCRIPT, { window, document, crypto, console: { error: () => {} } });
+  const setHidden = (next: boolean) => {
+    document.hidden = next;
+    document.dispatchEvent(new Event('visibilitychange'));
+  };
   const deliver = (message: object) => port.onmessage(JSON.stringify(message));
   /** Hands the message over cut into pieces of `size` characters, as a port may. */
   const deliverInPieces = (message: object, size: number) => {
@@ -25,7 +30,7 @@ function openDocument() {
     }
     port.onmessage(text.slice(Math.floor((text.length - 1) / size) * size));
   };
-  return { bridge: window.__MIREL_BRIDGE__, sent, deliver, deliverInPieces };
+  return { bridge: window.__MIREL_BRIDGE__, sent, deliver, deliverInPieces, setHidden };
 }
 
 test("an answer meant for an earlier document does not settle this one's call", async () => {
@@ -84,4 +89,23 @@ test('an answer in pieces settles its call, and the next message is read afresh'
 
   await expect(call).resolves.toEqual(value);
   expect(heard).toHaveBeenCalledExactlyOnceWith(7);
+});
+
+test('the core is told when the page is hidden or shown once a listener is to be held meanwhile', () => {
+  const { bridge, sent, setHidden } = openDocument();
+  const told = () => sent.filter((message) => 'hidden' in message).map(({ hidden }) => hidden);
+  const ignore = () => {};
+  setHidden(true);
+  bridge.listen('tick', bridge.registerCallback(ignore));
+  expect(told()).toEqual([]);
+
+  bridge.listen('vault', bridge.registerCallback(ignore, { heldWhileHidden: true }));
+  setHidden(false);
+  setHidden(true);
+  expect(told()).toEqual([true, false, true]);
+  const listens = sent.filter(({ command }) => command === 'plugin:event|listen');
+  expect(listens.map(({ args }) => [args.event, args.heldWhileHidden])).toEqual([
+    ['tick', undefined],
+    ['vault', true],
+  ]);
 });

@@ -27,16 +27,28 @@
     });
   }
 
+  // The core holds back what it has for a listener `heldWhileHidden` while the page is hidden, and
+  // so is told when it is hidden or shown, once such a callback is registered.
+  let toldOfVisibility = false;
+  const tellVisibility = () =>
+    port.post(JSON.stringify({ document: token, hidden: document.hidden }));
+  document.addEventListener('visibilitychange', () => toldOfVisibility && tellVisibility());
+
   // With `asPieces` the callback is given the payload as the core wrote it, JSON text, piece by
   // piece as it comes, each with whether more follow: a page can then read a long payload elsewhere
-  // than on its only thread.
+  // than on its only thread. With `heldWhileHidden` it gets nothing while the page is hidden, and
+  // once it is shown only the newest payload of what came meanwhile.
   function registerCallback(callback, options) {
-    callbacks.set(++lastId, { callback, asPieces: options?.asPieces === true });
+    const heldWhileHidden = options?.heldWhileHidden === true;
+    if (heldWhileHidden && !toldOfVisibility && document.hidden) tellVisibility();
+    toldOfVisibility ||= heldWhileHidden;
+    callbacks.set(++lastId, { callback, asPieces: options?.asPieces === true, heldWhileHidden });
     return lastId;
   }
 
   async function listen(event, callbackId) {
     const args = { event, target: { kind: 'Any' }, handler: callbackId };
+    if (callbacks.get(callbackId)?.heldWhileHidden) args.heldWhileHidden = true;
     const listenerId = await invoke('plugin:event|listen', args);
     callbackOfListener.set(listenerId, callbackId);
     return listenerId;

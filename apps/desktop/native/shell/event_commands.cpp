@@ -19,9 +19,13 @@ void run_with_arguments(Request request, std::string_view number_name, Body body
 
 bool run_event_command(const std::shared_ptr<PageCall>& call) {
   if (call->command() == "plugin:event|listen") {
-    run_with_arguments(Request(call), "handler", [&](std::string event, std::uint64_t callback_id) {
-      return to_json(call->channel().listen(call->document(), std::move(event), callback_id));
-    });
+    const auto listen = [&](std::string event, std::uint64_t callback_id) -> Result<std::string> {
+      const auto held = read_argument<std::optional<bool>>(Request(call), "heldWhileHidden");
+      if (!held) return std::unexpected(held.error());
+      return to_json(call->channel().listen(call->document(), std::move(event), callback_id,
+                                            held->value_or(false)));
+    };
+    run_with_arguments(Request(call), "handler", listen);
     return true;
   }
   if (call->command() == "plugin:event|unlisten") {

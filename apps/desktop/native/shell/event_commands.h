@@ -7,7 +7,8 @@
 
 namespace mirel {
 
-// Answers "plugin:event|listen" and "plugin:event|unlisten"; false for any other command.
+// Answers "plugin:event|listen" and "plugin:event|unlisten"; false for any other command. A
+// listener may ask to be held while its page is hidden, with "heldWhileHidden": true.
 bool run_event_command(const std::shared_ptr<PageCall>& call);
 
 }  // namespace mirel

@@ -9,9 +9,14 @@ std::shared_ptr<PageCall> PageCall::read(std::string_view message,
   const JsonValue root = parsed->root();
 
   const auto token = root.find("document").and_then(&JsonValue::string);
-  const auto id = root.find("id").and_then(&JsonValue::unsigned_integer);
-  if (!token || !id) return nullptr;
+  if (!token) return nullptr;
   DocumentId document = channel->current_document(std::string(*token));
+  if (const auto hidden = root.find("hidden").and_then(&JsonValue::boolean)) {
+    channel->set_hidden(document, *hidden);
+    return nullptr;
+  }
+  const auto id = root.find("id").and_then(&JsonValue::unsigned_integer);
+  if (!id) return nullptr;
 
   const auto command = root.find("command").and_then(&JsonValue::string);
   const auto arguments = root.find("args");

@@ -1,6 +1,10 @@
 // A call as bridge.js sends it:
 //
 //   {"document": "...", "id": 7, "command": "save_config", "args": {...}}
+//
+// and the only other message it sends, that its page has been hidden or shown:
+//
+//   {"document": "...", "hidden": true}
 #pragma once
 
 #include <atomic>
@@ -23,7 +27,8 @@ class PageCall {
     JsonValue arguments;
   };
 
-  // Null for a message that is not a call. One that names its caller is rejected, others ignored.
+  // Null for a message that is not a call. One that names its caller is rejected, others ignored;
+  // the page's visibility is handed to the channel.
   static std::shared_ptr<PageCall> read(std::string_view message,
                                         std::shared_ptr<PageChannel> channel);
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,8 +25,8 @@ struct DocumentId {
   std::string token;
 };
 
-// Callable from any thread. Its lock is held only for moments, never while a message is put
-// together.
+// Callable from any thread. Its lock is held only for moments: a message is put together outside
+// it, except the few held for a hidden page, which go out under it once the page is shown.
 class PageChannel {
  public:
   // Messages are dropped while there is no web view.
@@ -37,16 +38,29 @@ class PageChannel {
 
   void answer(const DocumentId& document, std::uint64_t call_id, const Result<std::string>& answer);
 
-  // Returns the listener's id.
-  std::uint64_t listen(const DocumentId& document, std::string event, std::uint64_t callback_id);
+  // Returns the listener's id. A listener `held_while_hidden` gets nothing while the page is
+  // hidden: the newest payload of its event waits here, and goes out once the page is shown.
+  std::uint64_t listen(const DocumentId& document, std::string event, std::uint64_t callback_id,
+                       bool held_while_hidden = false);
   void unlisten(std::string_view event, std::uint64_t listener_id);
   void emit(std::string_view event, std::string_view json_payload);
+
+  // As the page tells it. A new document starts shown.
+  void set_hidden(const DocumentId& document, bool hidden);
 
  private:
   struct Listener {
     std::uint64_t id;
     std::string event;
     std::uint64_t callback_id;
+    bool held_while_hidden;
+  };
+
+  // The newest payload for a listener that is held, in the order they were emitted.
+  struct Held {
+    std::uint64_t listener_id;
+    std::uint64_t callback_id;
+    std::shared_ptr<const std::string> payload;
   };
 
   struct Audience {
@@ -54,14 +68,18 @@ class PageChannel {
     std::vector<std::uint64_t> callback_ids;
   };
 
-  Audience audience_of(std::string_view event);
+  Audience audience_of(std::string_view event, std::string_view json_payload);
   void post(const DocumentId& document, std::string message);
+  // With the lock held.
+  void post_locked(const DocumentId& document, std::string message);
 
   std::mutex mutex_;
   WebView* web_view_ = nullptr;
   DocumentId document_;
   std::vector<Listener> listeners_;
   std::uint64_t last_listener_id_ = 0;
+  bool hidden_ = false;
+  std::vector<Held> held_;
 };
 
 }  // namespace mirel

@@ -33,15 +33,18 @@ import type {
 } from './types';
 import { VaultReader } from './vault-reader';
 
+type CallbackOptions = { asPieces?: boolean; heldWhileHidden?: boolean };
+
 export interface PageBridge {
   invoke(command: string, args: object): Promise<unknown>;
   /**
    * The callback is given an event's payload; with `asPieces`, where the shell can, its JSON text
-   * instead, in pieces as they come, each with whether more follow.
+   * instead, in pieces as they come, each with whether more follow. With `heldWhileHidden` it is
+   * given nothing while the page is hidden, and once it is shown the newest payload of those.
    */
   registerCallback(
     callback: (payload: unknown, more?: boolean) => void,
-    options?: { asPieces: boolean },
+    options?: CallbackOptions,
   ): number;
   /** Answers with a listener id. */
   listen(event: string, callbackId: number): Promise<number>;
@@ -69,20 +72,26 @@ const invoke = <T = unknown>(command: string, args: object = {}) =>
 /** The readers of the vault's events that are listening, which each list the core gives joins. */
 const vaultReaders = new Set<VaultReader>();
 
+/** Whether the core is to hold back this page's events while it is hidden. */
+let heldWhileHidden = false;
+
 async function listen(
   event: string,
   handle: (payload: unknown, more?: boolean) => void | Promise<void>,
   options?: { asPieces: boolean },
 ): Promise<Unsubscribe> {
   const dropped = (error: unknown) => console.error(`Dropped a ${event} event`, error);
-  const callbackId = shell().registerCallback((payload, more) => {
-    try {
-      // One malformed event must not break off the shell's delivery of the next.
-      void Promise.resolve(handle(payload, more)).catch(dropped);
-    } catch (error) {
-      dropped(error);
-    }
-  }, options);
+  const callbackId = shell().registerCallback(
+    (payload, more) => {
+      try {
+        // One malformed event must not break off the shell's delivery of the next.
+        void Promise.resolve(handle(payload, more)).catch(dropped);
+      } catch (error) {
+        dropped(error);
+      }
+    },
+    { ...options, heldWhileHidden },
+  );
   const listenerId = await shell().listen(event, callbackId);
   return () => shell().unlisten(event, listenerId);
 }
@@ -93,6 +102,15 @@ async function copyThroughPage(text: string): Promise<void> {
 }
 
 export const BackendBridge = {
+  /**
+   * From now on, while the page is hidden, the core holds back the events that its listeners are
+   * to get, and once it is shown sends the newest of each. For a page that waits hidden most of
+   * the day and shows only the latest state, not for one that must draw the moment it is shown.
+   */
+  holdEventsWhileHidden(): void {
+    heldWhileHidden = true;
+  },
+
   async getSnapshot(): Promise<UiSnapshot> {
     if (!isShell()) return preview().getSnapshot();
     const snapshot = normalizeSnapshot(await invoke('get_app_snapshot'));
@@ -267,11 +285,10 @@ export const BackendBridge = {
     if (!isShell()) return preview().on('vault', listener);
     const reader = new VaultReader(listener);
     vaultReaders.add(reader);
-    const asPieces = { asPieces: true };
     const unlisten = await listen(
       'mirel://vault-updated',
       (payload, more) => reader.take(payload, more === true),
-      asPieces,
+      { asPieces: true },
     );
     return () => {
       vaultReaders.delete(reader);

@@ -72,12 +72,6 @@ function startWorker(): Worker | null {
 /**
  * Lists in the order they were given, each built from the one before where it can be, and given to
  * `onList`, or undefined for a payload that is no list.
- *
- * A hidden page reads nothing: of the lists that come meanwhile it keeps only the text of the
- * newest, and reads that once it is shown. The studio is hidden most of the day, and reading the
- * whole list again after each dictation, a little longer each time, left the pages' process
- * holding more with every recording: 10 MB more after 1,000 dictations than after 20, and 4 MB
- * once the hidden studio read none.
  */
 export class VaultReader {
   private readonly worker = startWorker();
@@ -89,26 +83,11 @@ export class VaultReader {
   /** Pieces of the payload being read here, where no worker could be had. */
   private unread: string[] = [];
 
-  /** The pieces of the newest payload that came while the page was hidden. */
-  private held: string[] = [];
-  /** Whether more pieces are to come of the payload being held. */
-  private holding = false;
-  /** Whether more pieces are to come of the payload being read as it comes. */
-  private streaming = false;
-  private readonly readHeld = () => {
-    if (document.hidden || this.holding) return;
-    const pieces = this.held;
-    this.held = [];
-    pieces.forEach((piece, index) => this.read(piece, index < pieces.length - 1));
-  };
-
   constructor(private readonly onList: (list: VaultEntry[] | undefined) => void) {
     if (this.worker) this.worker.onmessage = ({ data }) => this.waiting.shift()?.(data);
-    document.addEventListener('visibilitychange', this.readHeld);
   }
 
   close(): void {
-    document.removeEventListener('visibilitychange', this.readHeld);
     this.worker?.terminate();
   }
 
@@ -116,40 +95,17 @@ export class VaultReader {
    * Makes `list`, which the page was given in another way, the one that the next list is compared
    * with. Otherwise every entry of the first list after the start comes back new, and the page
    * builds all that it shows of them again: with 10,000 recordings that stopped both pages for
-   * a tenth of a second after the first dictation. A list held meanwhile is older, and dropped.
+   * a tenth of a second after the first dictation.
    */
   startFrom(list: VaultEntry[]): void {
-    this.dropHeld();
     if (!this.worker) return;
     this.worker.postMessage({ startFrom: list });
     this.waiting.push(() => (this.last = list));
   }
 
-  /**
-   * Takes the payload's JSON text a piece at a time, as it comes. A payload that is no text comes
-   * whole, and is newer than any list held.
-   */
+  /** Takes the payload's JSON text a piece at a time, as it comes, or a payload that is no text. */
   take(piece: unknown, more: boolean): void {
-    if (typeof piece !== 'string') {
-      this.dropHeld();
-      return this.onList(Array.isArray(piece) ? piece : undefined);
-    }
-    if (this.streaming || (!this.holding && !document.hidden)) {
-      this.streaming = more;
-      return this.read(piece, more);
-    }
-    this.dropHeld();
-    this.held.push(piece);
-    this.holding = more;
-    this.readHeld();
-  }
-
-  /** Forgets the held list for a newer one; a list still arriving is held to its end. */
-  private dropHeld(): void {
-    if (!this.holding) this.held = [];
-  }
-
-  private read(piece: string, more: boolean): void {
+    if (typeof piece !== 'string') return this.onList(Array.isArray(piece) ? piece : undefined);
     if (this.worker) this.worker.postMessage([piece, more]);
     else this.unread.push(piece);
     if (more) return;

@@ -1,4 +1,4 @@
-import { useLayoutEffect, useState } from 'preact/hooks';
+import { useState } from 'preact/hooks';
 import { BackendBridge } from '../shared/bridge';
 import { idleHudState, UiDefaultConfig } from '../shared/defaults';
 import { ignoreFailure } from '../shared/errors';
@@ -46,53 +46,15 @@ const BEFORE_SNAPSHOT: CoreState = {
   avgRttMs: null,
 };
 
-type Change = (held: CoreState) => CoreState;
-
-/**
- * Holds what the core says while the page is hidden until it is shown again, and then shows it in
- * one render. The studio is hidden most of the day, and the core tells it of every status of every
- * dictation: building the Overview again for each took the pages' one thread while the pill was
- * being drawn, and left the pages' process holding more memory after each dictation. Only the last
- * value of each member is held, however many dictations the studio stays hidden for. A change made
- * at once comes after those held.
- */
-function useHeldWhileHidden(setState: (change: Change) => void) {
-  const [held] = useState<{ members: Partial<CoreState> }>({ members: {} });
-  const make = (change?: Change) => {
-    const { members } = held;
-    held.members = {};
-    if (!change && Object.keys(members).length === 0) return;
-    setState((state) => {
-      const shown = { ...state, ...members };
-      return change ? change(shown) : shown;
-    });
-  };
-  useLayoutEffect(() => {
-    const showHeld = () => document.hidden || make();
-    document.addEventListener('visibilitychange', showHeld);
-    return () => document.removeEventListener('visibilitychange', showHeld);
-  }, []);
-  return {
-    now: (change: Change) => make(change),
-    whenShown: (members: Partial<CoreState>) => {
-      if (document.hidden) Object.assign(held.members, members);
-      else make((state) => ({ ...state, ...members }));
-    },
-  };
-}
-
 /** The studio's copy of the core's state: loaded once, then kept current by events. */
 export function useCoreState(onToast: OnToast) {
   const [state, setState] = useState(BEFORE_SNAPSHOT);
-  const withMembers =
-    ({ vault, ...members }: Partial<CoreState>): Change =>
-    (held) => ({
+  const replace = ({ vault, ...members }: Partial<CoreState>) =>
+    setState((held) => ({
       ...held,
       ...members,
       ...(vault && { vault: reuseUnchanged(held.vault, vault) }),
-    });
-  const { now, whenShown } = useHeldWhileHidden(setState);
-  const replace = (members: Partial<CoreState>) => now(withMembers(members));
+    }));
 
   const [settings] = useState(
     () =>
@@ -143,19 +105,19 @@ export function useCoreState(onToast: OnToast) {
     ).finally(() => setLoaded(true));
 
   useCoreConnection(load, [
-    () => BackendBridge.onHud(fromCore((hud) => whenShown({ hud }))),
+    () => BackendBridge.onHud(fromCore((hud) => replace({ hud }))),
     () =>
       BackendBridge.onVault(
         fromCore((vault) => {
           // Made already of the entries of the list before that did not change.
-          if (vault) whenShown({ vault });
+          if (vault) setState((held) => ({ ...held, vault }));
           else ignoreFailure(refreshVault());
         }),
       ),
     () =>
       BackendBridge.onKeys(
         fromCore((keyPool) => {
-          if (keyPool) whenShown({ keyPool, avgRttMs: averageLatencyMs(keyPool.slots) });
+          if (keyPool) replace({ keyPool, avgRttMs: averageLatencyMs(keyPool.slots) });
           else ignoreFailure(refresh());
         }),
       ),
@@ -168,6 +130,6 @@ export function useCoreState(onToast: OnToast) {
     return settings.edit(next);
   };
   const onVaultChange: OnVaultChange = (change) =>
-    now((held) => ({ ...held, vault: change(held.vault) }));
+    setState((held) => ({ ...held, vault: change(held.vault) }));
   return { state, loaded, replace, refresh, onUpdateConfig, onVaultChange };
 }
