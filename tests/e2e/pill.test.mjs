@@ -57,18 +57,18 @@ for (const compositor of [true, false]) {
   });
 }
 
-// Runs in the page: counts the elements put into it or taken out of it, but for the live figure.
+// Runs in the page: counts the elements put into it or taken out of it.
 function countElementChanges() {
   window.elementChanges = 0;
   new MutationObserver((records) => {
     for (const { addedNodes, removedNodes } of records) {
       for (const node of [...addedNodes, ...removedNodes])
-        if (node instanceof Element && !node.matches('.hud-wave-wrap')) window.elementChanges += 1;
+        if (node instanceof Element) window.elementChanges += 1;
     }
   }).observe(document.body, { childList: true, subtree: true });
 }
 
-test('the pill builds nothing but its live figure anew for each dictation', async (t) => {
+test('the pill builds nothing anew for each dictation', async (t) => {
   const { desktop, vendaro, pill } = await startWindowScene(t);
   const editor = await desktop.openTextWindow();
   const dictate = async (words) => {

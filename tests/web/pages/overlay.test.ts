@@ -155,7 +155,10 @@ test('the figure turns amber while the connection recovers', async ({ openOverla
   expect(paint.amber).toBeGreaterThan(paint.all / 2);
 });
 
-test('no frames are asked for once the dictation is over', async ({ openOverlay, page }) => {
+test('once the dictation is over no frames are asked for and no pixels held, until the next', async ({
+  openOverlay,
+  page,
+}) => {
   await freezeClock(page);
   const shell = await openOverlay();
   const requests = await page.evaluateHandle(() => {
@@ -175,6 +178,13 @@ test('no frames are asked for once the dictation is over', async ({ openOverlay,
 
   expect(await framesInAWhileOf('listening')).toBeGreaterThan(30);
   expect(await framesInAWhileOf('idle')).toBe(0);
+  const pixels = () =>
+    page.locator('canvas').evaluate(({ width, height }: HTMLCanvasElement) => width * height);
+  expect(await pixels()).toBe(0);
+
+  expect(await framesInAWhileOf('listening')).toBeGreaterThan(30);
+  expect(await pixels()).toBeGreaterThan(0);
+  expect((await paintAfterASecond(page)).all).toBeGreaterThan(0);
 });
 
 test('the idle pill breathes in few enough steps to stay cheap all day', async ({

@@ -52,8 +52,7 @@ const CONTENT_OF: Record<HudStatus, Content> = {
  * Each content is built when it is first needed and then stays in the page, and a status shows
  * only its own: the engine keeps for itself much of what a page builds and frees, and a pill that
  * built its content anew at each of the five statuses of a dictation held 4 to 5 MB more after
- * 200 dictations. The live figure alone is built for each dictation: a canvas kept between them
- * left the pages' process holding 8 to 12 MB more.
+ * 200 dictations, of which a new canvas for each dictation's live figure was about 1 MB.
  */
 function PillContents({ status, message, design, size, levels }: PillProps) {
   const shown = CONTENT_OF[status];
@@ -75,8 +74,8 @@ function PillContents({ status, message, design, size, levels }: PillProps) {
           <span class="hud-dot" />
         </div>
       )}
-      {shown === 'wave' && (
-        <div class="hud-wave-wrap">
+      {built.has('wave') && (
+        <div class={classes('hud-wave-wrap', stowedUnless('wave'))}>
           <WaveformCanvas
             {...(CANVAS_SIZES[size] ?? CANVAS_SIZES.compact)}
             bars={levels.bars}
@@ -84,6 +83,7 @@ function PillContents({ status, message, design, size, levels }: PillProps) {
             styleVariant={design}
             recovering={status === 'recovering'}
             active
+            shown={shown === 'wave'}
             monochrome
           />
         </div>

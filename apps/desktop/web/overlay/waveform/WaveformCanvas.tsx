@@ -20,6 +20,11 @@ interface WaveformCanvasProps {
   width?: number;
   height?: number;
   className?: string;
+  /**
+   * Unless shown, it draws nothing and gives back its pixels, and starts from rest when shown
+   * again: a canvas that kept them between dictations left the pages' process holding 8 to 12 MB.
+   */
+  shown?: boolean;
 }
 
 /** Runs `draw` on a cleared canvas whose unit is the CSS pixel, sharp on the current monitor. */
@@ -37,7 +42,7 @@ function repaint(ctx: CanvasRenderingContext2D, width: number, height: number, d
   ctx.restore();
 }
 
-/** The live figure of a pill design. It repaints on every animation frame while mounted. */
+/** The live figure of a pill design. It repaints on every animation frame while shown. */
 export function WaveformCanvas({
   bars,
   rms = 0,
@@ -48,6 +53,7 @@ export function WaveformCanvas({
   width = 78,
   height = 22,
   className,
+  shown = true,
 }: WaveformCanvasProps) {
   const canvas = useRef<HTMLCanvasElement>(null);
   const input = useLatest({ bars, rms, active, recovering, monochrome });
@@ -56,6 +62,12 @@ export function WaveformCanvas({
   const [sparks] = useState<Spark[]>([]);
 
   useLayoutEffect(() => {
+    if (!shown) {
+      if (canvas.current) Object.assign(canvas.current, { width: 0, height: 0 });
+      allSlots.splice(0, Infinity, ...restingSlots());
+      sparks.length = 0;
+      return;
+    }
     const ctx = canvas.current?.getContext('2d');
     if (!ctx) return;
     const figure = figureOf(styleVariant);
@@ -74,7 +86,7 @@ export function WaveformCanvas({
     };
     let request = requestAnimationFrame(drawFrame);
     return () => cancelAnimationFrame(request);
-  }, [width, height, styleVariant]);
+  }, [width, height, styleVariant, shown]);
 
   return (
     <canvas
