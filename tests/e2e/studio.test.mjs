@@ -143,7 +143,10 @@ test('on Linux the designed faces are named once the web fonts have come', async
         (selector) => getComputedStyle(document.querySelector(selector)).fontFamily,
       ),
     );
-  assert.deepEqual(await families(), ['sans-serif, "Noto Sans Bengali"', 'monospace']);
+  assert.deepEqual(await families(), [
+    'mirel-system-sans, sans-serif, "Noto Sans Bengali"',
+    'mirel-system-mono, monospace',
+  ]);
 
   // What the sheet does once loaded; here nothing can reach the network.
   await studio.evaluate(() => {
@@ -154,6 +157,47 @@ test('on Linux the designed faces are named once the web fonts have come', async
     '"Plus Jakarta Sans", "Noto Sans Bengali", sans-serif',
     '"JetBrains Mono", monospace',
   ]);
+});
+
+// Runs in the page: the faces that the program gave it, and how each has fared.
+function systemFaces() {
+  const faces = [...document.fonts].filter((face) => face.family.startsWith('mirel-system-'));
+  return {
+    families: document.documentElement.dataset.systemFaces,
+    faces: faces.map(({ family, weight, status }) => `${family} ${weight} ${status}`),
+  };
+}
+
+// Every weight that a style sheet can name.
+const WEIGHTS = [100, 200, 300, 400, 500, 600, 700, 800, 900];
+
+// Runs in the page: the weights at which a face draws other letters than the family it stands for.
+function drawnApart(face, family, weights) {
+  const pixels = (font) => {
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = font;
+    context.fillText('Vendaro — Push-to-Talk 0 / 0.0m', 4, 40);
+    return context.getImageData(0, 0, 300, 60).data.join();
+  };
+  return weights.filter(
+    (weight) => pixels(`${weight} 24px ${face}`) !== pixels(`${weight} 24px ${family}`),
+  );
+}
+
+test("on Linux both pages draw from the files of the system's own faces", async (t) => {
+  const { studio, pill } = await startWindowScene(t);
+  const expected = ['sans', 'mono'].flatMap((kind) =>
+    WEIGHTS.map((weight) => `mirel-system-${kind} ${weight} loaded`),
+  );
+  for (const page of [studio, pill]) {
+    assert.deepEqual(await page.evaluate(systemFaces), { families: 'sans mono', faces: expected });
+  }
+  for (const [face, family] of [
+    ['mirel-system-sans', 'sans-serif'],
+    ['mirel-system-mono', 'monospace'],
+  ]) {
+    assert.deepEqual(await studio.evaluate(drawnApart, face, family, WEIGHTS), [], face);
+  }
 });
 
 // Runs in the page: from now on counts the transitions that a shown page starts.

@@ -1,5 +1,5 @@
 pkg_check_modules(DESKTOP REQUIRED IMPORTED_TARGET
-                  gtk+-3.0 webkit2gtk-4.1 x11 xi xtst xfixes libpulse)
+                  gtk+-3.0 webkit2gtk-4.1 fontconfig x11 xi xtst xfixes libpulse)
 
 mirel_module(platform/linux USES platform icons LINKS PkgConfig::DESKTOP)
 add_library(port ALIAS platform_linux)

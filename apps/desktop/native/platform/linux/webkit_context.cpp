@@ -54,7 +54,25 @@ std::optional<PageFile> requested_file(WebKitURISchemeRequest* request) {
   return serve(webkit_uri_scheme_request_get_path(request));
 }
 
-void answer(WebKitURISchemeRequest* request, gpointer) {
+void answer_with_file(WebKitURISchemeRequest* request, const std::filesystem::path& path,
+                      const char* mime_type) {
+  const GRef<GFile> file(g_file_new_for_path(path.c_str()));
+  g_autoptr(GError) error = nullptr;
+  const GRef<GFileInputStream> stream(g_file_read(file.get(), nullptr, &error));
+  if (!stream) return webkit_uri_scheme_request_finish_error(request, error);
+  std::error_code unknown;
+  const auto size = std::filesystem::file_size(path, unknown);
+  webkit_uri_scheme_request_finish(request, G_INPUT_STREAM(stream.get()),
+                                   unknown ? -1 : static_cast<gint64>(size), mime_type);
+}
+
+void answer(WebKitURISchemeRequest* request, gpointer context) {
+  const std::string_view url = webkit_uri_scheme_request_get_uri(request);
+  if (url.starts_with(std::string(kLocalOrigin) + '/')) {
+    const auto face = static_cast<WebKitContext*>(context)->system_faces().file_at(
+        webkit_uri_scheme_request_get_path(request));
+    if (face) return answer_with_file(request, *face, "font/sfnt");
+  }
   const auto file = requested_file(request);
   if (!file) {
     g_autoptr(GError) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
@@ -69,11 +87,13 @@ void answer(WebKitURISchemeRequest* request, gpointer) {
 }  // namespace
 
 WebKitContext::WebKitContext(const std::filesystem::path& data_folder, bool share_web_process)
-    : context_(new_context(data_folder)), share_web_process_(share_web_process) {
+    : finding_faces_(std::async(std::launch::async, SystemFaces::find)),
+      context_(new_context(data_folder)),
+      share_web_process_(share_web_process) {
   // Keeps the web fonts on disk without a browser's appetite for memory.
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
 
-  webkit_web_context_register_uri_scheme(context_.get(), kLocalScheme, answer, nullptr, nullptr);
+  webkit_web_context_register_uri_scheme(context_.get(), kLocalScheme, answer, this, nullptr);
   webkit_security_manager_register_uri_scheme_as_secure(
       webkit_web_context_get_security_manager(context_.get()), kLocalScheme);
 
@@ -88,6 +108,11 @@ WebKitContext::~WebKitContext() {
     g_object_remove_weak_pointer(G_OBJECT(process_owner_),
                                  reinterpret_cast<gpointer*>(&process_owner_));
   }
+}
+
+const SystemFaces& WebKitContext::system_faces() {
+  if (!system_faces_) system_faces_ = finding_faces_.get();
+  return *system_faces_;
 }
 
 GRef<WebKitWebView> WebKitContext::create_view(Serve serve) {

@@ -32,7 +32,7 @@ WebKitView::WebKitView(WebKitContext& context, WebViewSetup setup,
       on_unusable_(std::move(on_unusable)),
       view_(context.create_view(setup_.serve)),
       input_order_(view_.get()) {
-  install_scripts();
+  install_scripts(context.system_faces());
   behave_as_application(view_.get(), signals_);
   signals_.connect(view_.get(), "web-process-terminated",
                    [this](WebKitWebProcessTerminationReason) { recover_from_crash(); });
@@ -54,7 +54,7 @@ void WebKitView::post_message(std::string message) {
   });
 }
 
-void WebKitView::install_scripts() {
+void WebKitView::install_scripts(const SystemFaces& faces) {
   WebKitUserContentManager* const content = webkit_web_view_get_user_content_manager(view_.get());
   const auto add = [&](WebKitUserScript* script) {
     webkit_user_content_manager_add_script(content, script);
@@ -63,7 +63,8 @@ void WebKitView::install_scripts() {
   constexpr auto kFrames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME;
   constexpr auto kTime = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
   add(webkit_user_script_new_for_world(kRelayScript, kFrames, kTime, kRelayWorld, {}, {}));
-  add(webkit_user_script_new((kPortScript + setup_.script).c_str(), kFrames, kTime, {}, {}));
+  const std::string page_script = kPortScript + faces.page_script() + setup_.script;
+  add(webkit_user_script_new(page_script.c_str(), kFrames, kTime, {}, {}));
 
   signals_.connect(content, "script-message-received::relay", [this](WebKitJavascriptResult* sent) {
     receive(webkit_javascript_result_get_js_value(sent));

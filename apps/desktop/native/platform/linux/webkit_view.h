@@ -28,7 +28,7 @@ class WebKitView final : public WebView {
   void post_message(std::string message) override;
 
  private:
-  void install_scripts();
+  void install_scripts(const SystemFaces& faces);
   void receive(JSCValue* envelope);
   void deliver(const std::string& document_id, std::string_view piece, bool more);
   void recover_from_crash();
