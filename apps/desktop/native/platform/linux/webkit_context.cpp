@@ -45,17 +45,15 @@ GRef<WebKitSettings> new_settings() {
   return settings;
 }
 
-std::optional<PageFile> requested_file(WebKitURISchemeRequest* request) {
-  const std::string_view url = webkit_uri_scheme_request_get_uri(request);
+std::optional<PageFile> page_file(WebKitURISchemeRequest* request, std::string_view path) {
   WebKitWebView* const view = webkit_uri_scheme_request_get_web_view(request);
-  if (!view || !url.starts_with(std::string(kLocalOrigin) + '/')) return std::nullopt;
+  if (!view) return std::nullopt;
   const auto& serve =
       *static_cast<WebKitContext::Serve*>(g_object_get_data(G_OBJECT(view), kServeKey));
-  return serve(webkit_uri_scheme_request_get_path(request));
+  return serve(path);
 }
 
-void answer_with_file(WebKitURISchemeRequest* request, const std::filesystem::path& path,
-                      const char* mime_type) {
+void answer_with_face(WebKitURISchemeRequest* request, const std::filesystem::path& path) {
   const GRef<GFile> file(g_file_new_for_path(path.c_str()));
   g_autoptr(GError) error = nullptr;
   const GRef<GFileInputStream> stream(g_file_read(file.get(), nullptr, &error));
@@ -63,17 +61,18 @@ void answer_with_file(WebKitURISchemeRequest* request, const std::filesystem::pa
   std::error_code unknown;
   const auto size = std::filesystem::file_size(path, unknown);
   webkit_uri_scheme_request_finish(request, G_INPUT_STREAM(stream.get()),
-                                   unknown ? -1 : static_cast<gint64>(size), mime_type);
+                                   unknown ? -1 : static_cast<gint64>(size), "font/sfnt");
 }
 
 void answer(WebKitURISchemeRequest* request, gpointer context) {
   const std::string_view url = webkit_uri_scheme_request_get_uri(request);
-  if (url.starts_with(std::string(kLocalOrigin) + '/')) {
-    const auto face = static_cast<WebKitContext*>(context)->system_faces().file_at(
-        webkit_uri_scheme_request_get_path(request));
-    if (face) return answer_with_file(request, *face, "font/sfnt");
+  const std::string_view path = webkit_uri_scheme_request_get_path(request);
+  const bool local = url.starts_with(std::string(kLocalOrigin) + '/');
+  if (local) {
+    const auto face = static_cast<WebKitContext*>(context)->system_faces().file_at(path);
+    if (face) return answer_with_face(request, *face);
   }
-  const auto file = requested_file(request);
+  const auto file = local ? page_file(request, path) : std::nullopt;
   if (!file) {
     g_autoptr(GError) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
     return webkit_uri_scheme_request_finish_error(request, error);
